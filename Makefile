@@ -1,0 +1,34 @@
+# make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
+BUILD ?= build
+WIN32 := $(BUILD)/win32
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build run test screenshots bench fuzz clean
+
+all: build
+
+setup:
+	tools/setup.sh
+
+build: setup
+	cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
+	      -DCERTSETUP_TESTS=ON >/dev/null
+	cmake --build $(WIN32) -j $(JOBS)
+
+run: build
+	BUILD=$(BUILD) tools/run.sh
+
+test: build
+	BUILD=$(BUILD) tools/test.sh
+
+screenshots: build
+	BUILD=$(BUILD) tools/run.sh --screenshots docs
+
+bench: build
+	BUILD=$(BUILD) tools/bench.sh
+
+fuzz: setup
+	tools/native.sh fuzz
+
+clean:
+	rm -rf $(BUILD)

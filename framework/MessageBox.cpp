@@ -1,0 +1,22 @@
+// Chooses the owner, caption and icon of the application's message boxes.
+#include "MessageBox.h"
+
+#include <new>
+
+#include "WinApp.h"
+#include "Wnd.h"
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+    CWinApp* app = AfxGetApp();
+    HWND owner = app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    if (!(nType & MB_ICONMASK)) nType |= (nType & MB_TYPEMASK) == MB_YESNO ? MB_ICONQUESTION : MB_ICONEXCLAMATION;
+    return AfxShowMessageBox(owner, lpszText, app->m_strAppName, nType);
+}
+
+void AfxReportException(const std::exception& error) {
+    // No allocation here: this runs when memory has already run out.
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    AfxMessageBox(outOfMemory ? "メモリが不足しているため、操作を完了できませんでした。"
+                              : "予期しないエラーのため、操作を完了できませんでした。",
+                  MB_OK | MB_ICONSTOP);
+}

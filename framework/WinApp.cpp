@@ -1,0 +1,64 @@
+// The application object registers itself when it is constructed, during static initialisation.
+#include "WinApp.h"
+
+#include <exception>
+
+#include "MessageBox.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+
+CString NameFromModule(HINSTANCE module) {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(module, path, MAX_PATH);
+    // Stepping with CharNextA keeps a double-byte character whose trail byte is a backslash whole.
+    char* name = path;
+    char* extension = nullptr;
+    for (char* p = path; *p; p = ::CharNextA(p)) {
+        if (*p == '\\' || *p == '/') {
+            name = p + 1;
+            extension = nullptr;
+        } else if (*p == '.') {
+            extension = p;
+        }
+    }
+    if (extension) *extension = '\0';
+    return CString(name);
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_strAppName(lpszAppName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+void CWinApp::SetRegistryKey(LPCSTR lpszRegistryKey) { m_strRegistryKey = CString(lpszRegistryKey); }
+
+// There is no help file to open.
+void CWinApp::OnHelp() {}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+void AfxWinInit(HINSTANCE hInstance) {
+    CWinApp* app = AfxGetApp();
+    app->m_hInstance = hInstance;
+    if (app->m_strAppName.IsEmpty()) app->m_strAppName = NameFromModule(hInstance);
+}
+
+int AfxWinMain(HINSTANCE hInstance) {
+    AfxWinInit(hInstance);
+    try {
+        AfxGetApp()->InitInstance();
+    } catch (const std::exception& error) {
+        AfxReportException(error);
+    }
+    return 0;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCSTR, LPCSTR) { return ::GetModuleHandleA(nullptr); }

@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the build in the project's Wine prefix (used by CTest as its emulator).
+set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
+exec wine "$@"

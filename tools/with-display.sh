@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a command inside a private Xvfb display and stops that server afterwards.
+set -euo pipefail
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$tmp/display" ] || { echo "with-display: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
+"$@"
