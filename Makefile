@@ -2,6 +2,7 @@
 BUILD ?= build
 WIN32 := $(BUILD)/win32
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup build run test screenshots bench fuzz clean
 

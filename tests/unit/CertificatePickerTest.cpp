@@ -1,6 +1,7 @@
 // The picker's record and filter, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "../../app/CertificatePicker.h"
