@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Compares base64_stream ($1) byte for byte with coreutils `base64 -w0` and Python's base64 on random files.
+set -euo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 PATH_TO_BASE64_STREAM" >&2
+    exit 2
+fi
+encoder=$1
+
+work_dir=$(mktemp -d)
+trap 'rm -rf "$work_dir"' EXIT
+
+passed=0
+failed=0
+
+record() { # result description
+    if [[ $1 == pass ]]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $2"
+    fi
+}
+
+compare_files() { # expected actual description
+    if cmp -s "$1" "$2"; then record pass "$3"; else record fail "$3"; fi
+}
+
+# Sizes around group and block boundaries, plus a few random ones, printed so a failing one can be retried.
+sizes=(0 1 2 3 254 255 256 510 1000 65536 100003)
+for _ in 1 2 3; do
+    sizes+=($(( (RANDOM << 15 | RANDOM) % 400000 )))
+done
+echo "random sizes: ${sizes[*]: -3}"
+
+for size in "${sizes[@]}"; do
+    input=$work_dir/input_$size
+    head -c "$size" /dev/urandom > "$input"
+    "$encoder" < "$input" > "$work_dir/ours" || { record fail "size $size: base64_stream exited non-zero"; continue; }
+    base64 -w0 < "$input" > "$work_dir/coreutils"
+    compare_files "$work_dir/coreutils" "$work_dir/ours" "size $size: differs from base64 -w0"
+done
+
+python_input=$work_dir/input_100003
+python3 -c 'import base64, sys; sys.stdout.buffer.write(base64.b64encode(open(sys.argv[1], "rb").read()))' \
+    "$python_input" > "$work_dir/python"
+"$encoder" < "$python_input" > "$work_dir/ours" || true
+compare_files "$work_dir/python" "$work_dir/ours" "size 100003: differs from Python base64.b64encode"
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
