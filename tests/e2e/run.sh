@@ -4,8 +4,11 @@ set -euo pipefail
 source "$(dirname "$0")/../../tools/wine-env.sh"
 driver=$1
 shift
-drives=$build_dir/e2e/drives
-rm -rf "$drives"
+export CERTSETUP_E2E_DIR=$build_dir/e2e
+drives=$CERTSETUP_E2E_DIR/drives
+rm -rf "$CERTSETUP_E2E_DIR"
+mkdir -p "$CERTSETUP_E2E_DIR"
+
 # E: and F: are removable (Wine's floppy type), G: is a fixed disk.
 wine_map_drive e "$drives/e" floppy
 wine_map_drive f "$drives/f" floppy

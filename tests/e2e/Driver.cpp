@@ -1,0 +1,282 @@
+// Finding, reading and driving the program's windows from the driver process.
+#include "Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace e2e {
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount() - start >= timeoutMs) return false;
+        ::Sleep(20);
+    }
+}
+
+std::string WindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length)) return {};
+    std::vector<char> text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                          kTimeoutMs, &copied);
+    return std::string(text.data(), copied);
+}
+
+std::string ClassName(HWND window) {
+    char name[256] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+LONG Style(HWND window) { return ::GetWindowLongA(window, GWL_STYLE); }
+
+void Click(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
+
+void PressKey(HWND window, UINT virtualKey) {
+    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    ::PostMessageA(window, WM_KEYDOWN, virtualKey, scan | 1);
+    ::PostMessageA(window, WM_KEYUP, virtualKey, scan | 1 | (1u << 30) | (1u << 31));
+}
+
+namespace {
+
+std::string DriverFolder() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+struct TopLevelSearch {
+    DWORD processId;
+    std::function<bool(HWND)> matches;
+    HWND found;
+};
+
+BOOL CALLBACK VisitTopLevel(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !::IsWindowVisible(window) || ClassName(window) != "#32770") return TRUE;
+    if (!search->matches(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindTopLevelDialog(DWORD processId, const std::function<bool(HWND)>& matches) {
+    TopLevelSearch search{processId, matches, nullptr};
+    ::EnumWindows(&VisitTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FileNameField(HWND fileDialog) {
+    HWND comboEx = ::GetDlgItem(fileDialog, 0x47C);
+    HWND combo = comboEx ? ::FindWindowExA(comboEx, nullptr, "ComboBox", nullptr) : nullptr;
+    return combo ? ::FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
+}
+
+}  // namespace
+
+RunningCertSetup::RunningCertSetup() {
+    std::string exe = DriverFolder();
+    exe = exe.substr(0, exe.find_last_of('\\')) + "\\CertSetup.exe";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!::CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) {
+        ADD_FAILURE() << "cannot start " << exe << ": error " << ::GetLastError();
+        return;
+    }
+    WaitUntil([this] {
+        m_mainDialog = FindTopLevelDialog(m_process.dwProcessId, [](HWND) { return true; });
+        return m_mainDialog != nullptr;
+    });
+    if (!m_mainDialog) ADD_FAILURE() << "the main dialog did not appear";
+}
+
+RunningCertSetup::~RunningCertSetup() {
+    if (!m_process.hProcess) return;
+    if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(m_process.hProcess, 1);
+        ::WaitForSingleObject(m_process.hProcess, kTimeoutMs);
+    }
+    ::CloseHandle(m_process.hThread);
+    ::CloseHandle(m_process.hProcess);
+}
+
+HWND RunningCertSetup::Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(m_mainDialog, nullptr), &info);
+    return info.hwndFocus;
+}
+
+bool RunningCertSetup::ButtonsAre(bool enabled) const {
+    for (int id : {1002, 1004, IDCANCEL})
+        if ((::IsWindowEnabled(Control(id)) != FALSE) != enabled) return false;
+    return true;
+}
+
+HWND RunningCertSetup::FindOtherDialog(const std::function<bool(HWND)>& matches) const {
+    return FindTopLevelDialog(m_process.dwProcessId,
+                              [&](HWND window) { return window != m_mainDialog && matches(window); });
+}
+
+HWND RunningCertSetup::WaitForFileDialog(DWORD timeoutMs) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindOtherDialog([](HWND w) { return FileNameField(w) != nullptr; })) != nullptr; },
+              timeoutMs);
+    return found;
+}
+
+HWND RunningCertSetup::WaitForMessageBox(DWORD timeoutMs) const {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] { return (found = FindOtherDialog([](HWND w) { return ::GetDlgItem(w, 0xFFFF) != nullptr; })) != nullptr; },
+        timeoutMs);
+    return found;
+}
+
+HWND RunningCertSetup::WaitForDialog(const std::string& caption, DWORD timeoutMs) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindOtherDialog([&](HWND w) { return WindowText(w) == caption; })) != nullptr; },
+              timeoutMs);
+    return found;
+}
+
+bool RunningCertSetup::ShowsOnlyMainDialog() const {
+    return FindOtherDialog([](HWND) { return true; }) == nullptr;
+}
+
+bool RunningCertSetup::WaitForClose(HWND window, DWORD timeoutMs) const {
+    return WaitUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, timeoutMs);
+}
+
+bool RunningCertSetup::WaitForExit(DWORD timeoutMs) const {
+    return m_process.hProcess && ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void ChooseFile(HWND fileDialog, const std::string& path) {
+    HWND field = FileNameField(fileDialog);
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, kTimeoutMs,
+                          &ignored);
+    Click(::GetDlgItem(fileDialog, IDOK));
+}
+
+void CancelFileDialog(HWND fileDialog) { Click(::GetDlgItem(fileDialog, IDCANCEL)); }
+
+std::string MessageBoxText(HWND box) { return WindowText(::GetDlgItem(box, 0xFFFF)); }
+
+bool HasButton(HWND dialog, int id) { return ::GetDlgItem(dialog, id) != nullptr; }
+
+void AnswerMessageBox(HWND box, int buttonId) { Click(::GetDlgItem(box, buttonId)); }
+
+std::string UnixToWindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+void EmptyFolder(const std::string& folder) {
+    WIN32_FIND_DATAA entry;
+    HANDLE listing = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "\\" + name;
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            EmptyFolder(path);
+            ::RemoveDirectoryA(path.c_str());
+        } else {
+            ::DeleteFileA(path.c_str());
+        }
+    } while (::FindNextFileA(listing, &entry));
+    ::FindClose(listing);
+}
+
+std::string ScratchFolder() {
+    const char* base = std::getenv("CERTSETUP_E2E_DIR");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string folder = UnixToWindowsPath(base ? base : "/tmp") + "\\scratch";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    folder += "\\" + std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : folder)
+        if (c == '/') c = '_';
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    EmptyFolder(folder);
+    return folder;
+}
+
+std::string DriveRoot(char letter) { return std::string(1, letter) + ":\\"; }
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(bytes.size(), written) << path;
+}
+
+std::string ReadBytes(const std::string& path) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(::GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
+    ::CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+void SaveScreenshot(HWND window, const std::string& name) {
+    const char* folder = std::getenv("CERTSETUP_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    ::Sleep(300);
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    void* pixels = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pixels,
+                                        nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+
+    const DWORD imageSize = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + imageSize;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(static_cast<const char*>(pixels), imageSize);
+    WriteBytes(UnixToWindowsPath(folder) + "\\" + name + ".bmp", bytes);
+
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+}
+
+}  // namespace e2e

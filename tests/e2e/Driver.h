@@ -1,0 +1,84 @@
+// Drives CertSetup.exe from another process through window messages, as a user would with mouse and keys.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace e2e {
+
+constexpr DWORD kTimeoutMs = 20000;
+
+// Polls until the condition holds; false when the time runs out.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs);
+
+// Texts are read with WM_GETTEXT, so they are the control's current text in code page 932.
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+LONG Style(HWND window);
+
+// Posts a click, which the target's own message loop carries out, so the driver never waits
+// inside a nested modal loop of the program.
+void Click(HWND button);
+// Posts a key press (down and up) to a window.
+void PressKey(HWND window, UINT virtualKey);
+
+// A running CertSetup.exe, started from the folder of the driver; ended when this goes.
+class RunningCertSetup {
+public:
+    RunningCertSetup();
+    ~RunningCertSetup();
+    RunningCertSetup(const RunningCertSetup&) = delete;
+    RunningCertSetup& operator=(const RunningCertSetup&) = delete;
+
+    HWND MainDialog() const { return m_mainDialog; }
+    HWND Control(int id) const { return ::GetDlgItem(m_mainDialog, id); }
+    void ClickButton(int id) const { Click(Control(id)); }
+    // The window that has the keyboard focus in the program's user-interface thread.
+    HWND Focus() const;
+    // 1002, 1004 and IDCANCEL all enabled (true) or all disabled (false).
+    bool ButtonsAre(bool enabled) const;
+
+    // Visible dialogs of the program other than the main one: the picker, a message box, the
+    // result dialog. Null when there is none within the timeout.
+    HWND WaitForFileDialog(DWORD timeoutMs = kTimeoutMs) const;
+    HWND WaitForMessageBox(DWORD timeoutMs = kTimeoutMs) const;
+    HWND WaitForDialog(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
+    // No visible window of the program besides the main dialog.
+    bool ShowsOnlyMainDialog() const;
+    // Waits until the window is gone.
+    bool WaitForClose(HWND window, DWORD timeoutMs = kTimeoutMs) const;
+
+    bool WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
+
+private:
+    HWND FindOtherDialog(const std::function<bool(HWND)>& matches) const;
+
+    PROCESS_INFORMATION m_process{};
+    HWND m_mainDialog = nullptr;
+};
+
+// The picker: types the path into its file-name field and presses 開く (IDOK); or cancels it.
+void ChooseFile(HWND fileDialog, const std::string& path);
+void CancelFileDialog(HWND fileDialog);
+
+std::string MessageBoxText(HWND box);
+bool HasButton(HWND dialog, int id);
+void AnswerMessageBox(HWND box, int buttonId);
+
+// Files: a fresh folder for each test under the run's scratch folder, and the test drives that
+// tests/e2e/run.sh maps (E: and F: removable, G: fixed), emptied on request.
+std::string ScratchFolder();
+std::string DriveRoot(char letter);
+void EmptyFolder(const std::string& folder);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+// A folder on the Unix side, as the program sees it (through drive Z:).
+std::string UnixToWindowsPath(const std::string& unixPath);
+
+// Saves the window as a bitmap in the folder that CERTSETUP_SCREENSHOTS names; does nothing
+// without it. Screenshots are for people to look at, never an assertion.
+void SaveScreenshot(HWND window, const std::string& name);
+
+}  // namespace e2e
