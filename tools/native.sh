@@ -3,7 +3,8 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=$repo/build/native
+# Inside the same build folder as the Windows build (make BUILD=...).
+case "${BUILD:-build}" in /*) build_dir=${BUILD}/native ;; *) build_dir=$repo/${BUILD:-build}/native ;; esac
 
 usage() {
     echo "usage: $0 test | fuzz [SECONDS] | bench" >&2

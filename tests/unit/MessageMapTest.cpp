@@ -1,0 +1,121 @@
+// Dispatch through message maps: derived entries first, then the base's, then the application's commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../app/CertSetupApp.h"
+#include "../../app/CertSetupDlg.h"
+#include "../../framework/Dialog.h"
+#include "../../res/resource.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class CBaseTarget : public CWnd {
+public:
+    // Exposed so that the test can feed messages without a window.
+    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
+
+protected:
+    void OnFirst() { g_calls.push_back("base first"); }
+    void OnSecond() { g_calls.push_back("base second"); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBaseTarget, CWnd)
+    ON_BN_CLICKED(10, &CBaseTarget::OnFirst)
+    ON_BN_CLICKED(11, &CBaseTarget::OnSecond)
+END_MESSAGE_MAP()
+
+class CDerivedTarget : public CBaseTarget {
+protected:
+    void OnSecond() { g_calls.push_back("derived second"); }
+    void OnPaint() {
+        g_calls.push_back("paint");
+        CWnd::OnPaint();
+    }
+    HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(0x1234); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
+    ON_BN_CLICKED(11, &CDerivedTarget::OnSecond)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(MessageMap, DerivedEntriesComeFirstAndTheBaseMapIsChained) {
+    g_calls.clear();
+    CDerivedTarget target;
+    INT_PTR result = 0;
+    EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(11, BN_CLICKED), result));
+    EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), result));
+    EXPECT_FALSE(target.Dispatch(WM_COMMAND, MAKEWPARAM(10, BN_SETFOCUS), result)) << "another notification";
+    EXPECT_FALSE(target.Dispatch(WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), result));
+    EXPECT_EQ((std::vector<std::string>{"derived second", "base first"}), g_calls);
+}
+
+TEST(MessageMap, ResultsAndDefaultProcessing) {
+    g_calls.clear();
+    CDerivedTarget target;
+    INT_PTR result = 0;
+    EXPECT_TRUE(target.Dispatch(WM_QUERYDRAGICON, 0, result));
+    EXPECT_EQ(0x1234, result) << "the cursor is the dialog procedure's result";
+    // A handler that ends in the base's default processing leaves the message to the platform.
+    EXPECT_FALSE(target.Dispatch(WM_PAINT, 0, result));
+    EXPECT_EQ(std::vector<std::string>{"paint"}, g_calls);
+    EXPECT_FALSE(target.Dispatch(WM_TIMER, 0, result));
+}
+
+TEST(MessageMap, CommandsNoWindowHandlesReachTheApplication) {
+    CBaseTarget target;
+    INT_PTR result = 0;
+    EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), result));
+}
+
+TEST(MessageMap, ProgramMapsHoldTheirEntriesInOrder) {
+    struct Entry {
+        UINT message;
+        UINT code;
+        UINT id;
+    };
+    auto entriesOf = [](const AFX_MSGMAP* map) {
+        std::vector<Entry> entries;
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) entries.push_back({e->nMessage, e->nCode, e->nID});
+        return entries;
+    };
+    auto same = [](const std::vector<Entry>& a, const std::vector<Entry>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].message != b[i].message || a[i].code != b[i].code || a[i].id != b[i].id) return false;
+        return true;
+    };
+
+    CCertSetupDlg dialog;
+    CDialog plain(IDD_SHOWBASE64_DIALOG);
+    const AFX_MSGMAP* dialogMap = dialog.GetMessageMap();
+    EXPECT_TRUE(same({{WM_PAINT, 0, 0}, {WM_QUERYDRAGICON, 0, 0}, {WM_COMMAND, BN_CLICKED, IDC_START},
+                      {WM_COMMAND, BN_CLICKED, IDC_BASE64}},
+                     entriesOf(dialogMap)));
+    EXPECT_EQ(plain.GetMessageMap(), dialogMap->pfnGetBaseMap());
+    EXPECT_TRUE(same({{WM_COMMAND, 0, IDOK}, {WM_COMMAND, 0, IDCANCEL}}, entriesOf(plain.GetMessageMap())));
+
+    const AFX_MSGMAP* appMap = theApp.GetMessageMap();
+    EXPECT_TRUE(same({{WM_COMMAND, 0, ID_HELP}}, entriesOf(appMap)));
+    EXPECT_TRUE(entriesOf(appMap->pfnGetBaseMap()).empty()) << "the application's base map";
+}
+
+TEST(RuntimeClass, DialogRecordsChainToTheRoot) {
+    const CRuntimeClass* record = RUNTIME_CLASS(CDialog);
+    std::vector<std::string> names;
+    for (; record; record = record->m_pBaseClass) names.push_back(record->m_lpszClassName);
+    EXPECT_EQ((std::vector<std::string>{"CDialog", "CWnd", "CCmdTarget", "CObject"}), names);
+    CDialog dialog(IDD_SHOWBASE64_DIALOG);
+    EXPECT_EQ(RUNTIME_CLASS(CDialog), dialog.GetRuntimeClass());
+}
