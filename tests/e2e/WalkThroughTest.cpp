@@ -1,0 +1,46 @@
+// One walk through both commands, for people to look at: it runs only when screenshots are asked for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Driver.h"
+
+using namespace e2e;
+
+TEST(WalkThrough, BothCommandsWithScreenshots) {
+    const char* sample = std::getenv("CERTSETUP_SAMPLE_CERT");
+    if (!std::getenv("CERTSETUP_SCREENSHOTS") || !sample) GTEST_SKIP() << "only for tools/run.sh";
+    const std::string certificate = UnixToWindowsPath(sample);
+
+    RunningCertSetup app;
+    ASSERT_TRUE(app.MainDialog());
+    SaveScreenshot(app.MainDialog(), "1-main-dialog");
+
+    app.ClickButton(1002);
+    HWND picker = app.WaitForFileDialog();
+    ASSERT_TRUE(picker);
+    SaveScreenshot(picker, "2-picker");
+    ChooseFile(picker, certificate);
+    // Every question is answered yes, so the card's placeholder gets the certificate.
+    int step = 0;
+    for (HWND box; (box = app.WaitForMessageBox(3000)) != nullptr; ++step) {
+        SaveScreenshot(box, "3-start-message-" + std::to_string(step + 1));
+        AnswerMessageBox(box, HasButton(box, IDYES) ? IDYES : IDOK);
+        app.WaitForClose(box);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+
+    app.ClickButton(1004);
+    picker = app.WaitForFileDialog();
+    ASSERT_TRUE(picker);
+    ChooseFile(picker, certificate);
+    HWND result = app.WaitForDialog("Base64エンコード結果", 5000);
+    if (result) {
+        SaveScreenshot(result, "4-base64-result");
+        PressKey(result, VK_ESCAPE);
+        app.WaitForClose(result);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+    app.ClickButton(IDCANCEL);
+    EXPECT_TRUE(app.WaitForExit());
+}

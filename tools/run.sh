@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts CertSetup under Wine with a simulated SD card and a sample certificate. Without a display
+# (or with --screenshots DIR) it walks through both commands in a virtual display and saves
+# screenshots instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/wine-env.sh
+wine_prefix_ready
+
+shots=
+if [ "${1:-}" = --screenshots ]; then
+  shots=$repo_root/${2:?usage: $0 [--screenshots DIR]}
+elif [ -z "${DISPLAY:-}" ]; then
+  shots=$build_dir/screenshots
+fi
+
+demo=$build_dir/demo
+rm -rf "$demo/sdcard"
+mkdir -p "$demo/sdcard/SETUP"
+# The placeholder that the product writes onto the card.
+printf 'placeholder written by the product\n' >"$demo/sdcard/SETUP/CERTKEY.PFX"
+# A real PKCS #12 file with a throwaway self-signed key, made once.
+if [ ! -f "$demo/sample.pfx" ]; then
+  openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=CertSetup sample client" \
+    -keyout "$demo/sample-key.pem" -out "$demo/sample-cert.pem" 2>/dev/null
+  openssl pkcs12 -export -inkey "$demo/sample-key.pem" -in "$demo/sample-cert.pem" \
+    -passout pass:sample -out "$demo/sample.pfx"
+  rm -f "$demo/sample-key.pem"
+fi
+# Wine's floppy type makes the card's drive removable.
+wine_map_drive e "$demo/sdcard" floppy
+wineserver -k 2>/dev/null || true
+wineserver -w
+
+if [ -z "$shots" ]; then
+  echo "CertSetup: the SD card is drive E: ($demo/sdcard); pick $demo/sample.pfx"
+  cd "$demo"
+  wine "$repo_root/$BUILD/win32/CertSetup.exe"
+  exit 0
+fi
+
+mkdir -p "$shots"
+rm -f "$shots"/*.bmp "$shots"/*.png
+cd "$demo"
+CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx \
+  "$repo_root/tools/with-display.sh" wine "$build_dir/win32/tests/CertSetupDriver.exe" \
+  --gtest_filter='WalkThrough.*' --gtest_brief=1
+for bmp in "$shots"/*.bmp; do
+  /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+done
+wineserver -k 2>/dev/null || true
+echo "CertSetup: screenshots of the walk-through are in ${shots#"$repo_root"/}"
