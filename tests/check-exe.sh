@@ -12,7 +12,8 @@ check() {
 }
 
 headers=$($objdump -p "$exe")
-check "PE32 for i386" '$objdump -f "$exe" | grep -q "file format pei-i386"'
+format=$($objdump -f "$exe")
+check "PE32 for i386" 'grep -q "file format pei-i386" <<<"$format"'
 check "Windows GUI subsystem" 'grep -q "Subsystem.*(Windows GUI)" <<<"$headers"'
 imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'a-z' 'A-Z' | sort)
 echo "imports: $(tr '\n' ' ' <<<"$imports")"

@@ -100,6 +100,23 @@ TEST_P(EveryWayOut, EndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(MainDialog, EveryWayOut, testing::Values("Esc", "終了", "IDOK"));
 
+TEST(MainDialog, NamesItsRegistryRootButWritesNothingUnderIt) {
+    {
+        RunningCertSetup app;
+        app.ClickButton(1002);
+        HWND picker = app.WaitForFileDialog();
+        ASSERT_TRUE(picker);
+        CancelFileDialog(picker);
+        ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+        app.ClickButton(IDCANCEL);
+        ASSERT_TRUE(app.WaitForExit());
+    }
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\アプリケーション ウィザードで生成されたローカル アプリケーション", 0,
+                              KEY_READ, &key));
+}
+
 class BothCommands : public testing::TestWithParam<int> {};
 
 TEST_P(BothCommands, PickerLocksTheButtonsAndCancellingShowsNothing) {
