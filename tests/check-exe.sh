@@ -2,6 +2,8 @@
 # The executable is a 32-bit Windows GUI program that imports only system DLLs and msvcrt, and
 # building it again from the same sources gives the same bytes. $1: the exe, $2: the source tree.
 set -euo pipefail
+# The checks read the tools' English output.
+export LC_ALL=C
 exe=$1
 src=$2
 objdump=i686-w64-mingw32-objdump
