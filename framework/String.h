@@ -9,7 +9,7 @@ public:
     CString(const char* text);
 
     // Outside text (a path) must always be an argument, never the format.
-    void Format(const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
+    void Format(const char* format, ...) __attribute__((format(ms_printf, 2, 3)));
 
     CString& operator+=(const CString& text);
     CString& operator+=(const char* text);
