@@ -2,6 +2,9 @@
 #include "../app/CertSetupDlg.h"
 #include "../app/CertificatePicker.h"
 #include "../app/CommandLock.h"
+#include "Base64FileText.h"
+#include "InputFile.h"
+#include "ShowBase64Dlg.h"
 
 void CCertSetupDlg::OnBnClickedBase64() {
     CCommandLock lock(*this);
@@ -10,5 +13,19 @@ void CCertSetupDlg::OnBnClickedBase64() {
         lock.Release();
         return;
     }
+    CShowBase64Dlg dlg;
+    // A file that cannot be opened, such as one another program holds, shows an empty box.
+    CInputFile file(path);
+    if (file.IsOpen()) {
+        const Base64ReadResult outcome = ReadBase64Text(file, *this, dlg);
+        file.Close();
+        // Part of a file must never pass for the whole of it.
+        if (outcome.status != Base64Read::Complete) {
+            ReportBase64ReadFailure(outcome, path);
+            lock.Release();
+            return;
+        }
+    }
+    dlg.DoModal();
     lock.Release();
 }

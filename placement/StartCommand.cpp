@@ -2,6 +2,8 @@
 #include "../app/CertSetupDlg.h"
 #include "../app/CertificatePicker.h"
 #include "../app/CommandLock.h"
+#include "../framework/MessageBox.h"
+#include "RemovableDrives.h"
 
 void CCertSetupDlg::OnBnClickedStart() {
     CCommandLock lock(*this);
@@ -10,5 +12,9 @@ void CCertSetupDlg::OnBnClickedStart() {
         lock.Release();
         return;
     }
+    // A drive that held a placeholder ends the command whatever the answers and the copies gave.
+    const bool found = SearchRemovableDrives(
+        [&](const char* root) { return ReplacePlaceholders("CERTKEY.PFX", sourcePath, root); });
+    if (!found) AfxMessageBox("リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。", MB_OK, 0);
     lock.Release();
 }

@@ -1,0 +1,61 @@
+// The reading step of "Base64表示": the text's size is known before the first read, so it is reserved once.
+#include "Base64FileText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "../app/CertSetupDlg.h"
+#include "../framework/MessageBox.h"
+#include "ShowBase64Dlg.h"
+
+namespace {
+
+// A multiple of 3: when every read delivers what was asked, nothing is ever carried.
+constexpr DWORD kChunkBytes = 255;
+
+int EncodedLength(DWORD size) { return static_cast<int>((size + 2) / 3 * 4); }
+
+}  // namespace
+
+Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShowBase64Dlg& result) {
+    DWORD high = 0;
+    const DWORD size = file.GetFileSize(&high);
+    // With the high part asked for, 0xFFFFFFFF is also a valid low part: only the error number tells.
+    if (size == INVALID_FILE_SIZE) {
+        const DWORD error = ::GetLastError();
+        if (error != NO_ERROR) return {Base64Read::Failed, error};
+    }
+    if (high != 0 || size > kMaxBase64FileSize) return {Base64Read::TooLarge, 0};
+    result.m_strText.Preallocate(EncodedLength(size));
+
+    unsigned char input[kChunkBytes + 1];
+    char output[kChunkBytes / 3 * 4 + 1];
+    DWORD left = size;
+    DWORD held = 0;  // bytes at the front of input that wait for the rest of their group
+    bool ended = size == 0;
+    while (!ended) {
+        DWORD read = 0;
+        if (!file.ReadFile(input + held, std::min(left, kChunkBytes - held), &read))
+            return {Base64Read::Failed, ::GetLastError()};
+        left -= read;
+        held += read;
+        // A read of 0 bytes ends the file early; the bytes that came before it are still all encoded.
+        ended = left == 0 || read == 0;
+        const DWORD ready = ended ? held : held - held % 3;
+        if (ready == 0) continue;
+        encoder.EncodeBase64(output, input, ready);
+        result.AppendText(output);
+        held -= ready;
+        std::memmove(input, input + ready, held);
+    }
+    return {Base64Read::Complete, 0};
+}
+
+void ReportBase64ReadFailure(const Base64ReadResult& failure, LPCSTR lpszPath) {
+    CString text;
+    if (failure.status == Base64Read::TooLarge)
+        text.Format("ファイルが大きすぎるため、Base64表示できません。\n\n(%s) ", lpszPath);
+    else
+        text.Format("ファイルの読み込みに失敗しました。(%d)\n\n(%s) ", static_cast<int>(failure.error), lpszPath);
+    AfxMessageBox(text, MB_OK, 0);
+}

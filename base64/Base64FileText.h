@@ -1,0 +1,26 @@
+// Reading the picked file into the result dialog's text, and the notice when it cannot be shown whole.
+#pragma once
+
+#include "FileReader.h"
+
+class CCertSetupDlg;
+class CShowBase64Dlg;
+
+enum class Base64Read { Complete, Failed, TooLarge };
+
+struct Base64ReadResult {
+    Base64Read status;
+    DWORD error;  // the platform's error number of the size query or read that failed
+};
+
+// The largest file whose text still fits in one string, whose length is an int: 4 * ceil(size / 3) <= INT_MAX.
+constexpr DWORD kMaxBase64FileSize = 1610612733;
+
+// Appends the standard Base64 text of every byte read to result.m_strText, encoding through encoder,
+// in reads of at most 255 bytes. Bytes that do not complete a group of three wait for the next read,
+// so a short read never leaves padding inside the text. When the text does not fit in memory,
+// std::bad_alloc comes out before the first read.
+Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShowBase64Dlg& result);
+
+// Tells the user, naming the file, why its text is not shown.
+void ReportBase64ReadFailure(const Base64ReadResult& failure, LPCSTR lpszPath);

@@ -1,0 +1,21 @@
+// Every drive gets the size query; only those with a size get the type query.
+#include "RemovableDrives.h"
+
+#include <cstring>
+
+#include "DriveQueries.h"
+
+bool SearchRemovableDrives(const std::function<bool(const char* root)>& search) {
+    // One byte more than the length passed: the list is ended by an empty string even when the
+    // call fills all it was given, writes nothing or fails.
+    char drives[256] = {};
+    ListLogicalDrives(sizeof drives - 1, drives);
+    for (const char* root = drives; *root; root += std::strlen(root) + 1) {
+        ULARGE_INTEGER freeBytesForCaller;
+        ULARGE_INTEGER totalBytes;
+        if (!QueryDiskSize(root, &freeBytesForCaller, &totalBytes) || totalBytes.QuadPart == 0) continue;
+        if (QueryDriveType(root) != DRIVE_REMOVABLE) continue;
+        if (search(root)) return true;
+    }
+    return false;
+}

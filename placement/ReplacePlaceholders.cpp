@@ -1,0 +1,72 @@
+// The placeholder search: walks one tree depth first and offers to copy the certificate over each placeholder.
+#include <cstring>
+
+#include "../app/CertSetupDlg.h"
+#include "../framework/MessageBox.h"
+#include "../framework/String.h"
+
+namespace {
+
+// Joins the parts into path when the result fits in MAX_PATH with its NUL; otherwise leaves path
+// alone, so that a shortened path is never listed, asked about or copied to. The platform's ANSI
+// calls take nothing longer anyway (Wine's take one byte more, Windows' do not).
+bool JoinPath(char (&path)[MAX_PATH], const char* directory, size_t directoryLength, const char* name,
+              size_t nameLength, const char* tail) {
+    if (directoryLength + nameLength + std::strlen(tail) >= MAX_PATH) return false;
+    ::lstrcpyA(path, directory);
+    ::lstrcatA(path, name);
+    ::lstrcatA(path, tail);
+    return true;
+}
+
+// Never inlined, so that the message text and its formatting do not sit on every level's stack.
+__attribute__((noinline)) void OfferCopy(const char* sourcePath, const char* filePath) {
+    CString text;
+    text.Format("%sを上書きしますか？ ", filePath);
+    if (AfxMessageBox(text, MB_YESNO, 0) != IDYES) return;
+    if (::CopyFileA(sourcePath, filePath, FALSE)) {
+        text.Format("クライアント証明書のコピーが完了しました。\n\n(%s) ", filePath);
+    } else {
+        const DWORD error = ::GetLastError();
+        text.Format("クライアント証明書のコピーに失敗しました。(%d)\n\n(%s) ", static_cast<int>(error), filePath);
+    }
+    AfxMessageBox(text, MB_OK, 0);
+}
+
+}  // namespace
+
+bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourcePath, const char* directory) {
+    bool found = false;
+    const size_t directoryLength = std::strlen(directory);
+    char wildcardPath[MAX_PATH];
+    const char* wildcard = directoryLength > 0 && directory[directoryLength - 1] == '*' ? "" : "*";
+    if (!JoinPath(wildcardPath, directory, directoryLength, "", 0, wildcard)) return false;
+
+    WIN32_FIND_DATAA entry;
+    const HANDLE listing = ::FindFirstFileA(wildcardPath, &entry);
+    if (listing == INVALID_HANDLE_VALUE) return false;
+    char filePath[MAX_PATH];
+    char subdirectoryPath[MAX_PATH];
+    do {
+        // Only a name that starts with a dot can be either, and the locale's collation behind
+        // lstrcmpA costs a tenth of the whole walk under Wine.
+        if (entry.cFileName[0] == '.' &&
+            (::lstrcmpA(entry.cFileName, "..") == 0 || ::lstrcmpiA(entry.cFileName, ".") == 0))
+            continue;
+        // A name whose ANSI form does not fit the record may come without its NUL; it is too long to join.
+        const size_t nameLength = strnlen(entry.cFileName, sizeof entry.cFileName);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (JoinPath(subdirectoryPath, directory, directoryLength, entry.cFileName, nameLength, "\\") &&
+                ReplacePlaceholders(pattern, sourcePath, subdirectoryPath))
+                found = true;
+            continue;
+        }
+        if (!JoinPath(filePath, directory, directoryLength, entry.cFileName, nameLength, "")) continue;
+        // The whole path counts, so everything below a directory named after the pattern is a placeholder.
+        if (!std::strstr(filePath, pattern)) continue;
+        found = true;
+        OfferCopy(sourcePath, filePath);
+    } while (::FindNextFileA(listing, &entry));
+    ::FindClose(listing);
+    return found;
+}

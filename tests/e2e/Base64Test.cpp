@@ -1,0 +1,221 @@
+// "Base64表示" as a user meets it: the text of the picked file, every way to close the result, and files it cannot show.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Driver.h"
+
+using namespace e2e;
+
+namespace {
+
+const char kResultCaption[] = "Base64エンコード結果";
+constexpr int kTextBox = 1005;
+
+// Written apart from the program's own encoder, one bit at a time, so that the two share nothing.
+std::string ReferenceBase64(const std::string& bytes) {
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    unsigned bits = 0;
+    int count = 0;
+    for (unsigned char byte : bytes) {
+        for (int bit = 7; bit >= 0; --bit) {
+            bits = (bits << 1) | ((byte >> bit) & 1);
+            if (++count == 6) {
+                text += alphabet[bits];
+                bits = 0;
+                count = 0;
+            }
+        }
+    }
+    if (count > 0) text += alphabet[bits << (6 - count)];
+    while (text.size() % 4) text += '=';
+    return text;
+}
+
+// Every byte value, with runs of NUL bytes among them.
+std::string SampleBytes(size_t count) {
+    std::string bytes(count, '\0');
+    std::uint32_t state = 0x9E3779B9u;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = i % 97 < 5 ? '\0' : static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+// A file of the given size that takes no room on the disk.
+void WriteSparseFile(const std::string& path, LONGLONG size) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path;
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    EXPECT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file)) << path;
+    ::CloseHandle(file);
+}
+
+// Starts the command and picks the file.
+void RunBase64Command(const RunningCertSetup& app, const std::string& path) {
+    app.ClickButton(1004);
+    HWND picker = app.WaitForFileDialog();
+    ASSERT_TRUE(picker) << "no picker";
+    ChooseFile(picker, path);
+    EXPECT_TRUE(app.WaitForClose(picker)) << "the picker stayed open";
+}
+
+HWND WaitForResult(const RunningCertSetup& app, DWORD timeoutMs = kTimeoutMs) {
+    HWND result = app.WaitForDialog(kResultCaption, timeoutMs);
+    if (!result) ADD_FAILURE() << "no result dialog";
+    return result;
+}
+
+// While the result is open the main dialog and its buttons are disabled; once closed, all are enabled again.
+void ExpectLockedWhileOpen(const RunningCertSetup& app, HWND result) {
+    EXPECT_EQ(app.MainDialog(), ::GetWindow(result, GW_OWNER));
+    EXPECT_FALSE(::IsWindowEnabled(app.MainDialog()));
+    EXPECT_TRUE(app.ButtonsAre(false));
+}
+
+void ExpectIdleAfter(const RunningCertSetup& app, HWND closed) {
+    EXPECT_TRUE(app.WaitForClose(closed));
+    EXPECT_TRUE(WaitUntil([&] { return app.ButtonsAre(true) && ::IsWindowEnabled(app.MainDialog()); }));
+    EXPECT_TRUE(app.ShowsOnlyMainDialog());
+    EXPECT_FALSE(app.WaitForExit(0)) << "the program ended";
+}
+
+}  // namespace
+
+TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfSmallFiles) {
+    RunningCertSetup app;
+    const std::string folder = ScratchFolder();
+    for (size_t size : {0, 1, 255, 256, 510}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        const std::string path = folder + "\\" + std::to_string(size) + ".pfx";
+        const std::string bytes = SampleBytes(size);
+        WriteBytes(path, bytes);
+        RunBase64Command(app, path);
+        HWND result = WaitForResult(app);
+        ASSERT_TRUE(result);
+        if (size == 256) SaveScreenshot(result, "base64-result");
+        EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kTextBox)));
+        ExpectLockedWhileOpen(app, result);
+        Click(::GetDlgItem(result, IDOK));
+        ExpectIdleAfter(app, result);
+    }
+}
+
+// Wine's multi-line edit takes long to lay out one line of this length, hence the longer wait.
+TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfA100KBFileWithNulBytes) {
+    RunningCertSetup app;
+    const std::string path = ScratchFolder() + "\\large.pfx";
+    const std::string bytes = SampleBytes(100003);
+    WriteBytes(path, bytes);
+    RunBase64Command(app, path);
+    HWND result = WaitForResult(app, 180000);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kTextBox)));
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+}
+
+class WaysToCloseTheResult : public testing::TestWithParam<const char*> {};
+
+TEST_P(WaysToCloseTheResult, EndTheDialogAndReleaseTheButtons) {
+    RunningCertSetup app;
+    const std::string path = ScratchFolder() + "\\abc.pfx";
+    WriteBytes(path, "abc");
+    RunBase64Command(app, path);
+    HWND result = WaitForResult(app);
+    ASSERT_TRUE(result);
+    HWND ok = ::GetDlgItem(result, IDOK);
+    HWND box = ::GetDlgItem(result, kTextBox);
+    EXPECT_EQ("YWJj", WindowText(box));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == ok; })) << "OK should have the focus when it opens";
+    ExpectLockedWhileOpen(app, result);
+
+    const std::string way = GetParam();
+    if (way == "OK") Click(ok);
+    if (way == "Enter") PressKey(ok, VK_RETURN);
+    if (way == "Enter in the box") {
+        PressKey(ok, VK_TAB);
+        ASSERT_TRUE(WaitUntil([&] { return app.Focus() == box; })) << "Tab did not reach the box";
+        PressKey(box, VK_RETURN);
+    }
+    if (way == "Esc") PressKey(ok, VK_ESCAPE);
+    // What the close box sends.
+    if (way == "close box") ::PostMessageA(result, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ExpectIdleAfter(app, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Base64Display, WaysToCloseTheResult,
+                         testing::Values("OK", "Enter", "Enter in the box", "Esc", "close box"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+TEST(Base64Display, AFileAnotherProgramHoldsGivesAnEmptyBoxAndTheProgramGoesOn) {
+    RunningCertSetup app;
+    const std::string path = ScratchFolder() + "\\held.pfx";
+    WriteBytes(path, "held");
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    RunBase64Command(app, path);
+    HWND result = WaitForResult(app);
+    ::CloseHandle(held);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("", WindowText(::GetDlgItem(result, kTextBox)));
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+
+    RunBase64Command(app, path);
+    result = WaitForResult(app);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("aGVsZA==", WindowText(::GetDlgItem(result, kTextBox)));
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+}
+
+TEST(Base64Display, AFileOf4GiBIsRefusedByNameWithoutAResult) {
+    RunningCertSetup app;
+    const std::string path = ScratchFolder() + "\\4GiB.pfx";
+    WriteSparseFile(path, 4LL << 30);
+    RunBase64Command(app, path);
+    HWND box = app.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ("ファイルが大きすぎるため、Base64表示できません。\n\n(" + path + ") ", MessageBoxText(box));
+    EXPECT_TRUE(app.ButtonsAre(false));
+    AnswerMessageBox(box, IDOK);
+    ExpectIdleAfter(app, box);
+    ::DeleteFileA(path.c_str());
+}
+
+// 1 GiB gives a text longer than the program's strings can hold.
+TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
+    RunningCertSetup app;
+    const std::string folder = ScratchFolder();
+    const std::string path = folder + "\\1GiB.pfx";
+    WriteSparseFile(path, 1LL << 30);
+    RunBase64Command(app, path);
+    HWND box = app.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ("メモリが不足しているため、操作を完了できませんでした。", MessageBoxText(box));
+    AnswerMessageBox(box, IDOK);
+    ExpectIdleAfter(app, box);
+    HANDLE closed = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, closed) << "the program still holds the file";
+    ::CloseHandle(closed);
+    ::DeleteFileA(path.c_str());
+
+    const std::string small = folder + "\\small.pfx";
+    WriteBytes(small, "ok");
+    RunBase64Command(app, small);
+    HWND result = WaitForResult(app);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("b2s=", WindowText(::GetDlgItem(result, kTextBox)));
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+}

@@ -1,0 +1,154 @@
+// "開始" end to end: which drive is searched, what the user is asked and told, and what lands on the card.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Driver.h"
+
+using namespace e2e;
+
+namespace {
+
+const std::string kCertificate = std::string("PKCS12 bytes\0\x30\x82\xFF", 16);
+const std::string kPlaceholder = "placeholder written by the product";
+const std::string kNotFound = "リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。";
+
+std::string Question(const std::string& path) { return path + "を上書きしますか？ "; }
+std::string Success(const std::string& path) { return "クライアント証明書のコピーが完了しました。\n\n(" + path + ") "; }
+std::string Failure(DWORD error, const std::string& path) {
+    return "クライアント証明書のコピーに失敗しました。(" + std::to_string(error) + ")\n\n(" + path + ") ";
+}
+
+class Placement : public testing::Test {
+protected:
+    void SetUp() override {
+        for (char drive : {'e', 'f', 'g'}) EmptyFolder(DriveRoot(drive));
+        m_scratch = ScratchFolder();
+        m_certificate = m_scratch + "\\chosen.pfx";
+        WriteBytes(m_certificate, kCertificate);
+    }
+
+    static void Placeholder(const std::string& path) { WriteBytes(path, kPlaceholder); }
+
+    // Runs "開始" with the certificate, answers each question with answer(text) and each notice
+    // with OK, and gives the texts in the order shown. Every box must find the buttons locked.
+    std::vector<std::string> Start(const std::function<int(const std::string&)>& answer = {}) {
+        std::vector<std::string> texts;
+        RunningCertSetup app;
+        if (!app.MainDialog()) return texts;
+        app.ClickButton(1002);
+        HWND picker = app.WaitForFileDialog();
+        if (!picker) {
+            ADD_FAILURE() << "no picker";
+            return texts;
+        }
+        ChooseFile(picker, m_certificate);
+        EXPECT_TRUE(app.WaitForClose(picker));
+        for (;;) {
+            HWND box = nullptr;
+            const bool settled = WaitUntil([&] {
+                box = app.WaitForMessageBox(0);
+                return box || app.ButtonsAre(true);
+            });
+            if (!settled) {
+                ADD_FAILURE() << "the command neither showed a box nor ended";
+                break;
+            }
+            if (!box) break;
+            texts.push_back(MessageBoxText(box));
+            EXPECT_TRUE(app.ButtonsAre(false)) << texts.back();
+            EXPECT_FALSE(::IsWindowEnabled(app.MainDialog())) << "the box is not modal to the main dialog";
+            const bool question = HasButton(box, IDYES);
+            EXPECT_EQ(question, HasButton(box, IDNO)) << texts.back();
+            EXPECT_NE(question, HasButton(box, IDOK)) << texts.back();
+            AnswerMessageBox(box, question ? (answer ? answer(texts.back()) : IDNO) : IDOK);
+            EXPECT_TRUE(app.WaitForClose(box));
+        }
+        ::Sleep(300);
+        EXPECT_TRUE(app.ShowsOnlyMainDialog()) << "a box after the command had ended";
+        EXPECT_TRUE(app.ButtonsAre(true));
+        return texts;
+    }
+
+    std::string m_scratch;
+    std::string m_certificate;
+};
+
+TEST_F(Placement, APlaceholderOnlyOnTheFixedDriveIsNotFound) {
+    // E: stays empty, as a freshly formatted card's root.
+    WriteBytes(DriveRoot('F') + "readme.txt", "not a placeholder");
+    Placeholder(DriveRoot('G') + "CERTKEY.PFX");
+
+    EXPECT_EQ(std::vector<std::string>{kNotFound}, Start());
+    EXPECT_EQ(kPlaceholder, ReadBytes(DriveRoot('G') + "CERTKEY.PFX"));
+}
+
+struct TwoCards {
+    bool onE;
+    bool onF;
+    char asked;
+};
+
+class PlacementOnTwoCards : public Placement, public testing::WithParamInterface<TwoCards> {};
+
+TEST_P(PlacementOnTwoCards, OnlyTheFirstCardWithAPlaceholderIsSearched) {
+    if (GetParam().onE) Placeholder(DriveRoot('E') + "CERTKEY.PFX");
+    if (GetParam().onF) Placeholder(DriveRoot('F') + "CERTKEY.PFX");
+
+    // A no ends the command as well: the drive held a placeholder.
+    EXPECT_EQ(std::vector<std::string>{Question(DriveRoot(GetParam().asked) + "CERTKEY.PFX")}, Start());
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, PlacementOnTwoCards,
+                         testing::Values(TwoCards{true, true, 'E'}, TwoCards{false, true, 'F'}));
+
+TEST_F(Placement, MixedAnswersReplaceExactlyTheAgreedPlaceholders) {
+    const std::string root = DriveRoot('E');
+    ::CreateDirectoryA((root + "keep").c_str(), nullptr);
+    ::CreateDirectoryA((root + "SETUP").c_str(), nullptr);
+    const std::string agreed[] = {root + "CERTKEY.PFX", root + "SETUP\\old-CERTKEY.PFX.1"};
+    const std::string refused = root + "keep\\CERTKEY.PFX";
+    for (const std::string& path : agreed) Placeholder(path);
+    Placeholder(refused);
+    WriteBytes(root + "SETUP\\other.txt", "other");
+
+    const std::vector<std::string> texts = Start([&](const std::string& question) {
+        return question == Question(refused) ? IDNO : IDYES;
+    });
+
+    ASSERT_EQ(5u, texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == Question(refused)) continue;
+        bool isAgreedQuestion = false;
+        for (const std::string& path : agreed) {
+            if (texts[i] != Question(path)) continue;
+            isAgreedQuestion = true;
+            ASSERT_LT(i + 1, texts.size());
+            EXPECT_EQ(Success(path), texts[i + 1]);
+        }
+        EXPECT_TRUE(isAgreedQuestion) << texts[i];
+        ++i;
+    }
+    for (const std::string& path : agreed) EXPECT_EQ(kCertificate, ReadBytes(path)) << path;
+    EXPECT_EQ(kPlaceholder, ReadBytes(refused));
+    EXPECT_EQ("other", ReadBytes(root + "SETUP\\other.txt"));
+}
+
+// Wine run by root overwrites read-only files; this runs as an ordinary user too (e2e_as_user).
+TEST_F(Placement, AReadOnlyPlaceholderGetsTheFailureNotice) {
+    const std::string probe = m_scratch + "\\probe";
+    WriteBytes(probe, kPlaceholder);
+    ::SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+    if (::CopyFileA(m_certificate.c_str(), probe.c_str(), FALSE)) GTEST_SKIP() << "this user overwrites read-only files";
+    const std::string placeholder = DriveRoot('E') + "CERTKEY.PFX";
+    Placeholder(placeholder);
+    ::SetFileAttributesA(placeholder.c_str(), FILE_ATTRIBUTE_READONLY);
+
+    EXPECT_EQ((std::vector<std::string>{Question(placeholder), Failure(ERROR_ACCESS_DENIED, placeholder)}),
+              Start([](const std::string&) { return IDYES; }));
+    EXPECT_EQ(kPlaceholder, ReadBytes(placeholder));
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The placeholder search over real folders made for each test: what matches, in what order, what each answer does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../../app/CertSetupDlg.h"
+#include "MessageBoxRecorder.h"
+
+namespace {
+
+const std::string kCertificate = std::string("certificate bytes\0\x01\xFF", 21);
+const std::string kPlaceholder = "placeholder written by the product";
+
+std::wstring Wide(const std::string& path) {
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
+                                      static_cast<int>(wide.size())));
+    return wide;
+}
+
+// The \\?\ form reaches paths that the ANSI calls refuse, so the fixture can build and remove
+// trees beyond the limit that the search has to respect.
+std::wstring Unlimited(const std::string& path) { return L"\\\\?\\" + Wide(path); }
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = ::FindFirstFileW((folder + L"*").c_str(), &entry);
+    if (listing != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + name;
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path + L"\\");
+            } else {
+                ::DeleteFileW(path.c_str());
+            }
+        } while (::FindNextFileW(listing, &entry));
+        ::FindClose(listing);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+std::string Question(const std::string& path) { return path + "を上書きしますか？ "; }
+std::string Success(const std::string& path) { return "クライアント証明書のコピーが完了しました。\n\n(" + path + ") "; }
+std::string Failure(DWORD error, const std::string& path) {
+    return "クライアント証明書のコピーに失敗しました。(" + std::to_string(error) + ")\n\n(" + path + ") ";
+}
+
+UINT Type(const RecordedMessageBox& box) { return box.style & MB_TYPEMASK; }
+
+class PlaceholderSearch : public testing::Test {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        char temp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        m_base = std::string(temp) + "certsetup-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                 std::to_string(++serial) + "\\";
+        ASSERT_TRUE(::CreateDirectoryA(m_base.c_str(), nullptr)) << m_base;
+        m_tree = m_base + "tree\\";
+        ASSERT_TRUE(::CreateDirectoryA(m_tree.c_str(), nullptr));
+        m_source = m_base + "chosen.pfx";
+        Write(m_source, kCertificate);
+        // Outside the searched tree: reached only if ".." were followed.
+        Write(m_base + "CERTKEY.PFX", kPlaceholder);
+        message_boxes::Reset();
+    }
+
+    void TearDown() override { RemoveTree(Unlimited(m_base)); }
+
+    std::string Path(const std::string& relative) const { return m_tree + relative; }
+    void Folder(const std::string& relative) const {
+        ASSERT_TRUE(::CreateDirectoryW(Unlimited(Path(relative)).c_str(), nullptr)) << relative;
+    }
+    void Placeholder(const std::string& relative) const { Write(Path(relative), kPlaceholder); }
+
+    static void Write(const std::string& path, const std::string& bytes) {
+        HANDLE file = ::CreateFileW(Unlimited(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    static std::string Read(const std::string& path) {
+        HANDLE file = ::CreateFileW(Unlimited(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                    nullptr);
+        if (file == INVALID_HANDLE_VALUE) return "(cannot be read)";
+        std::string bytes(4096, '\0');
+        DWORD read = 0;
+        ::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
+        ::CloseHandle(file);
+        bytes.resize(read);
+        return bytes;
+    }
+
+    bool Search(const std::string& directory) const {
+        CCertSetupDlg dialog;
+        return dialog.ReplacePlaceholders("CERTKEY.PFX", m_source.c_str(), directory.c_str());
+    }
+    bool Search() const { return Search(m_tree); }
+
+    // Answers yes to the questions about these paths and no to every other.
+    static void AnswerYesTo(std::vector<std::string> paths) {
+        message_boxes::OnShow([paths](const RecordedMessageBox& box) {
+            if (Type(box) != MB_YESNO) return 0;
+            for (const std::string& path : paths)
+                if (box.text == Question(path)) return IDYES;
+            return IDNO;
+        });
+    }
+
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (const RecordedMessageBox& box : message_boxes::Shown()) texts.push_back(box.text);
+        return texts;
+    }
+
+    std::string m_base;
+    std::string m_tree;
+    std::string m_source;
+};
+
+TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbout) {
+    struct Entry {
+        const char* relative;
+        bool placeholder;
+    };
+    const Entry entries[] = {
+        {"CERTKEY.PFX", true},
+        {"old CERTKEY.PFX", true},          // text before
+        {"CERTKEY.PFX.bak", true},          // text after
+        {"CERTKEY.PF", false},
+        {"lower\\certkey.pfx", false},      // the comparison is case-sensitive
+        {"mixed\\CertKey.PFX", false},
+        {"in\\CERTKEY.PFX", true},
+        {"CERTKEY.PFX.d\\notes.txt", true},  // any file below a directory named after the pattern
+        {"CERTKEY.PFX.d\\deeper\\key", true},
+        {"hidden\\CERTKEY.PFX", true},
+    };
+    for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", "empty"})
+        Folder(folder);
+    std::vector<std::string> expected;
+    for (const Entry& entry : entries) {
+        Placeholder(entry.relative);
+        if (entry.placeholder) expected.push_back(Question(Path(entry.relative)));
+    }
+    ::SetFileAttributesA(Path("hidden\\CERTKEY.PFX").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+
+    EXPECT_TRUE(Search()) << "answering no still counts as found";
+
+    std::vector<std::string> asked = Texts();
+    for (const RecordedMessageBox& box : message_boxes::Shown()) EXPECT_EQ(static_cast<UINT>(MB_YESNO), Type(box));
+    std::sort(asked.begin(), asked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, asked) << "only questions, one per placeholder, and no notice after a no";
+    for (const Entry& entry : entries) EXPECT_EQ(kPlaceholder, Read(Path(entry.relative))) << entry.relative;
+}
+
+TEST_F(PlaceholderSearch, ATreeWithoutPlaceholdersGivesFalseAndShowsNothing) {
+    Folder("sub");
+    Folder("sub\\CERTKEY");
+    Placeholder("sub\\CERTKEY\\PFX");
+    Placeholder("CERTKEY_PFX");
+    EXPECT_FALSE(Search());
+    EXPECT_TRUE(message_boxes::Shown().empty());
+}
+
+TEST_F(PlaceholderSearch, AFolderThatCannotBeListedGivesFalseAndShowsNothing) {
+    // Like an empty drive root, which lists no "." or ".." either.
+    EXPECT_FALSE(Search(Path("missing\\")));
+    EXPECT_TRUE(message_boxes::Shown().empty());
+}
+
+// The order a depth-first walk in listing order gives, found with the listing itself.
+void ListingOrder(const std::string& directory, std::vector<std::string>& questions) {
+    WIN32_FIND_DATAA entry;
+    HANDLE listing = ::FindFirstFileA((directory + "*").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, listing);
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ListingOrder(directory + name + "\\", questions);
+        } else {
+            questions.push_back(Question(directory + name));
+        }
+    } while (::FindNextFileA(listing, &entry));
+    ::FindClose(listing);
+}
+
+TEST_F(PlaceholderSearch, EachSubTreeIsWalkedWhollyWhereItStandsInTheListing) {
+    for (const char* folder : {"a", "a\\x", "a\\y", "b", "b\\z", "b\\z\\w", "c"}) Folder(folder);
+    for (const char* file : {"1 CERTKEY.PFX", "2 CERTKEY.PFX", "a\\CERTKEY.PFX", "a\\x\\CERTKEY.PFX",
+                             "a\\y\\CERTKEY.PFX", "a\\y\\2 CERTKEY.PFX", "b\\CERTKEY.PFX", "b\\z\\w\\CERTKEY.PFX",
+                             "c\\CERTKEY.PFX", "3 CERTKEY.PFX"})
+        Placeholder(file);
+    std::vector<std::string> expected;
+    ListingOrder(m_tree, expected);
+
+    EXPECT_TRUE(Search());
+    EXPECT_EQ(expected, Texts());
+}
+
+TEST_F(PlaceholderSearch, EachYesCopiesAndIsFollowedByItsNoticeBeforeTheNextEntry) {
+    Folder("keep");
+    Folder("sub");
+    for (const char* file : {"CERTKEY.PFX", "keep\\CERTKEY.PFX", "sub\\xCERTKEY.PFXy", "sub\\other.txt"})
+        Placeholder(file);
+    AnswerYesTo({Path("CERTKEY.PFX"), Path("sub\\xCERTKEY.PFXy")});
+
+    EXPECT_TRUE(Search());
+
+    const std::vector<RecordedMessageBox>& shown = message_boxes::Shown();
+    int questions = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_EQ(static_cast<UINT>(MB_YESNO), Type(shown[i])) << "a notice with no question before it";
+        ++questions;
+        const std::string path = shown[i].text.substr(0, shown[i].text.size() - Question("").size());
+        if (path == Path("keep\\CERTKEY.PFX")) continue;
+        ASSERT_LT(i + 1, shown.size());
+        EXPECT_EQ(Success(path), shown[i + 1].text);
+        EXPECT_EQ(static_cast<UINT>(MB_OK), Type(shown[i + 1]));
+        ++i;
+    }
+    EXPECT_EQ(3, questions);
+    EXPECT_EQ(kCertificate, Read(Path("CERTKEY.PFX")));
+    EXPECT_EQ(kCertificate, Read(Path("sub\\xCERTKEY.PFXy")));
+    EXPECT_EQ(kPlaceholder, Read(Path("keep\\CERTKEY.PFX")));
+    EXPECT_EQ(kPlaceholder, Read(Path("sub\\other.txt")));
+}
+
+TEST_F(PlaceholderSearch, ARefusedCopyIsReportedWithItsErrorAndTheSearchGoesOn) {
+    Folder("held");
+    Folder("later");
+    Placeholder("held\\CERTKEY.PFX");
+    Placeholder("later\\CERTKEY.PFX");
+    // Opened without sharing, as another program may hold the card's file.
+    HANDLE held = ::CreateFileA(Path("held\\CERTKEY.PFX").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    AnswerYesTo({Path("held\\CERTKEY.PFX"), Path("later\\CERTKEY.PFX")});
+
+    const bool found = Search();
+    ::CloseHandle(held);
+
+    EXPECT_TRUE(found);
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(4u, texts.size());
+    const auto failure = std::find(texts.begin(), texts.end(), Failure(ERROR_SHARING_VIOLATION, Path("held\\CERTKEY.PFX")));
+    ASSERT_NE(texts.end(), failure);
+    EXPECT_EQ(Question(Path("held\\CERTKEY.PFX")), *(failure - 1));
+    EXPECT_EQ(static_cast<UINT>(MB_OK), Type(message_boxes::Shown()[failure - texts.begin()]));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), Success(Path("later\\CERTKEY.PFX"))));
+    EXPECT_EQ(kPlaceholder, Read(Path("held\\CERTKEY.PFX")));
+    EXPECT_EQ(kCertificate, Read(Path("later\\CERTKEY.PFX")));
+}
+
+TEST_F(PlaceholderSearch, TheChosenCertificateItselfIsAskedAboutAndLeftWhole) {
+    m_source = Path("CERTKEY.PFX");
+    Write(m_source, kCertificate);
+    AnswerYesTo({m_source});
+
+    EXPECT_TRUE(Search());
+    EXPECT_EQ((std::vector<std::string>{Question(m_source), Failure(ERROR_SHARING_VIOLATION, m_source)}), Texts());
+    EXPECT_EQ(kCertificate, Read(m_source));
+}
+
+// Wine run by root overwrites read-only files; this one runs as an ordinary user too (unit_as_user).
+TEST_F(PlaceholderSearch, ReadOnlyPlaceholderGetsTheRefusalNotice) {
+    const std::string probe = m_base + "probe";
+    Write(probe, kPlaceholder);
+    ::SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+    if (::CopyFileA(m_source.c_str(), probe.c_str(), FALSE)) GTEST_SKIP() << "this user overwrites read-only files";
+
+    Placeholder("CERTKEY.PFX");
+    ASSERT_TRUE(::SetFileAttributesA(Path("CERTKEY.PFX").c_str(), FILE_ATTRIBUTE_READONLY));
+    AnswerYesTo({Path("CERTKEY.PFX")});
+
+    EXPECT_TRUE(Search());
+    EXPECT_EQ((std::vector<std::string>{Question(Path("CERTKEY.PFX")), Failure(ERROR_ACCESS_DENIED, Path("CERTKEY.PFX"))}),
+              Texts());
+    EXPECT_EQ(kPlaceholder, Read(Path("CERTKEY.PFX")));
+}
+
+TEST_F(PlaceholderSearch, JoinedPathsOfUpTo259BytesAreHandledAndLongerOnesSkippedSilently) {
+    // Names padded so that the full paths come out at the lengths given.
+    const auto padded = [&](char pad, size_t length, const std::string& tail) {
+        return std::string(length - m_tree.size() - tail.size(), pad) + tail;
+    };
+    const std::string file259 = padded('a', 259, "CERTKEY.PFX");
+    const std::string file260 = padded('b', 260, "CERTKEY.PFX");
+    // A folder whose own path, backslash included, is 258 bytes: its listing pattern just fits.
+    const std::string folder258 = padded('c', 257, "CERTKEY.PFX");
+    // One byte more, and nothing in it can be listed.
+    const std::string folder259 = padded('d', 258, "CERTKEY.PFX");
+    Placeholder(file259);
+    Placeholder(file260);
+    Folder(folder258);
+    Placeholder(folder258 + "\\1");
+    Placeholder(folder258 + "\\12");
+    Folder(folder259);
+    Placeholder(folder259 + "\\1");
+    ASSERT_EQ(259u, Path(file259).size());
+    ASSERT_EQ(259u, Path(folder258 + "\\1").size());
+    AnswerYesTo({Path(file259), Path(folder258 + "\\1")});
+
+    EXPECT_TRUE(Search());
+
+    std::vector<std::string> texts = Texts();
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected = {Question(Path(file259)), Success(Path(file259)),
+                                         Question(Path(folder258 + "\\1")), Success(Path(folder258 + "\\1"))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, texts);
+    EXPECT_EQ(kCertificate, Read(Path(file259)));
+    EXPECT_EQ(kCertificate, Read(Path(folder258 + "\\1")));
+    for (const std::string& skipped : {file260, folder258 + "\\12", folder259 + "\\1"})
+        EXPECT_EQ(kPlaceholder, Read(Path(skipped))) << skipped.size();
+}
+
+TEST_F(PlaceholderSearch, ATreeAsDeepAsThePathLimitAllowsIsWalkedToItsEnd) {
+    std::string deepest;
+    std::string folder;
+    while (Path(folder + "d\\CERTKEY.PFX").size() <= 259) {
+        folder += "d\\";
+        Folder(folder);
+    }
+    deepest = folder + "CERTKEY.PFX";
+    Placeholder(deepest);
+    // Below the limit the tree goes on, out of reach.
+    for (int level = 0; level < 10; ++level) {
+        folder += "d\\";
+        Folder(folder);
+    }
+    Placeholder(folder + "CERTKEY.PFX");
+
+    EXPECT_TRUE(Search());
+    EXPECT_EQ(std::vector<std::string>{Question(Path(deepest))}, Texts());
+}
+
+TEST_F(PlaceholderSearch, NamesWithA0x5CTrailByteAreJoinedShownAndCopiedTo) {
+    // 表 is 95 5C and ソ is 83 5C in code page 932: the second byte is the backslash's.
+    const std::string folders[] = {"表", "表\\ソフト", "CERTKEY.PFX表"};
+    const std::string files[] = {"表\\ソフト\\CERTKEY.PFX", "表\\能CERTKEY.PFX", "CERTKEY.PFX表\\ソ"};
+    for (const std::string& folder : folders) Folder(folder);
+    std::vector<std::string> yes;
+    for (const std::string& file : files) {
+        Placeholder(file);
+        yes.push_back(Path(file));
+    }
+    AnswerYesTo(yes);
+
+    EXPECT_TRUE(Search());
+
+    std::vector<std::string> texts = Texts();
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected;
+    for (const std::string& path : yes) {
+        expected.push_back(Question(path));
+        expected.push_back(Success(path));
+        EXPECT_EQ(kCertificate, Read(path)) << path;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, texts);
+}
+
+}  // namespace
