@@ -23,7 +23,7 @@ test: build
 	BUILD=$(BUILD) tools/test.sh
 
 screenshots: build
-	BUILD=$(BUILD) tools/run.sh --screenshots docs
+	BUILD=$(BUILD) tools/run.sh --screenshots docs/screenshots
 
 bench: build
 	BUILD=$(BUILD) tools/bench.sh
