@@ -35,7 +35,7 @@ wineserver -w
 if [ -z "$shots" ]; then
   echo "CertSetup: the SD card is drive E: ($demo/sdcard); pick $demo/sample.pfx"
   cd "$demo"
-  wine "$repo_root/$BUILD/win32/CertSetup.exe"
+  wine "$build_dir/win32/CertSetup.exe"
   exit 0
 fi
 
