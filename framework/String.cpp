@@ -19,7 +19,10 @@ void CString::Format(const char* format, ...) {
     if (length >= 0 && length < static_cast<int>(sizeof text)) {
         m_text.assign(text, static_cast<size_t>(length));
     } else {
-        const int needed = ::_vscprintf(format, args);
+        va_list sizing;
+        va_copy(sizing, args);
+        const int needed = ::_vscprintf(format, sizing);
+        va_end(sizing);
         std::string longer(needed > 0 ? static_cast<size_t>(needed) : 0, '\0');
         if (needed > 0) ::_vsnprintf(&longer[0], longer.size() + 1, format, args);
         m_text.swap(longer);
