@@ -13,6 +13,7 @@
 #include "../../base64/Base64FileText.h"
 #include "../../base64/InputFile.h"
 #include "../../base64/ShowBase64Dlg.h"
+#include "Base64Text.h"
 #include "MessageBoxRecorder.h"
 
 namespace {
@@ -26,12 +27,6 @@ std::string SampleBytes(size_t count) {
         byte = static_cast<char>(state >> 16);
     }
     return bytes;
-}
-
-std::string StandardBase64(const std::string& bytes) {
-    std::vector<char> text((bytes.size() + 2) / 3 * 4 + 1);
-    Base64Encode(text.data(), reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
-    return text.data();
 }
 
 struct ReadRequest {
@@ -101,7 +96,7 @@ TEST_F(Base64Reading, EveryChunkingOfTheReadsGivesTheStandardText) {
             CScriptedFile file(SampleBytes(size), deliveries);
             CShowBase64Dlg result;
             ASSERT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result).status);
-            EXPECT_EQ(StandardBase64(file.m_bytes), std::string(result.m_strText));
+            EXPECT_EQ(Encode(file.m_bytes), std::string(result.m_strText));
             for (const ReadRequest& request : file.m_requests) {
                 // Carried bytes and the read together never exceed one chunk of 255.
                 EXPECT_LT(request.carried, 3u);
@@ -120,7 +115,7 @@ TEST_F(Base64Reading, FullReadsAskForChunksOf255AndTheRest) {
         EXPECT_EQ(0u, file.m_requests[i].carried) << i;
         EXPECT_EQ(i < 2 ? 255u : 1u, file.m_requests[i].count) << i;
     }
-    EXPECT_EQ(StandardBase64(file.m_bytes), Text());
+    EXPECT_EQ(Encode(file.m_bytes), Text());
 }
 
 TEST_F(Base64Reading, AnEmptyFileIsNotReadAndGivesNoText) {
@@ -134,7 +129,7 @@ TEST_F(Base64Reading, AFileThatEndsBeforeItsSizeGivesTheTextOfEveryByteRead) {
     CScriptedFile file(SampleBytes(100), {7});
     file.m_sizeLow = 300;
     EXPECT_EQ(Base64Read::Complete, Read(file).status);
-    EXPECT_EQ(StandardBase64(file.m_bytes), Text()) << "the last short group must still be encoded, padded";
+    EXPECT_EQ(Encode(file.m_bytes), Text()) << "the last short group must still be encoded, padded";
 }
 
 TEST_F(Base64Reading, FailuresAndFilesTooLargeGiveNoText) {
@@ -208,7 +203,7 @@ TEST_F(Base64Reading, ThePlatformsFileCallsGiveTheStandardText) {
         ASSERT_TRUE(file.IsOpen()) << size;
         CShowBase64Dlg result;
         EXPECT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result).status) << size;
-        EXPECT_EQ(StandardBase64(bytes), std::string(result.m_strText)) << size;
+        EXPECT_EQ(Encode(bytes), std::string(result.m_strText)) << size;
     }
 }
 

@@ -1,5 +1,6 @@
 // Unit tests for Base64Encode: known encodings, exact output length, no stray writes.
 #include "../../base64/Base64Encode.h"
+#include "Base64Text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Input and output live in exactly sized heap blocks, so the sanitized build
-// reports any read past count or write past the NUL.
-std::string Encode(const std::string& bytes)
-{
-    const std::vector<unsigned char> input(bytes.begin(), bytes.end());
-    std::vector<char> output((input.size() + 2) / 3 * 4 + 1);
-    const int length =
-        Base64Encode(output.data(), input.data(), static_cast<std::uint32_t>(input.size()));
-    return std::string(output.data(), static_cast<std::size_t>(length));
-}
 
 // Deterministic bytes so a failure reproduces on every platform.
 std::vector<unsigned char> PseudoRandomBytes(std::size_t count)
