@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr char kAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Character pairs rather than uint16 values keep the table independent of byte order.
 struct CharPair {
@@ -16,8 +15,7 @@ struct CharPair {
     char second;
 };
 
-constexpr std::array<CharPair, 4096> MakePairTable()
-{
+constexpr std::array<CharPair, 4096> MakePairTable() {
     std::array<CharPair, 4096> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
         table[i].first = kAlphabet[i >> 6];
@@ -30,8 +28,7 @@ constexpr std::array<CharPair, 4096> MakePairTable()
 constexpr std::array<CharPair, 4096> kPairs = MakePairTable();
 
 // Folded to a constant by the compiler; C++17 has no std::endian.
-inline bool IsLittleEndian()
-{
+inline bool IsLittleEndian() {
     const std::uint16_t one = 1;
     unsigned char firstByte;
     std::memcpy(&firstByte, &one, 1);
@@ -40,8 +37,7 @@ inline bool IsLittleEndian()
 
 // One 8-byte load plus a swap (gcc and clang emit bswap) instead of eight byte
 // loads: assembling from bytes gets split back into byte loads by clang.
-inline std::uint64_t LoadBigEndian64(const unsigned char* input)
-{
+inline std::uint64_t LoadBigEndian64(const unsigned char* input) {
     std::uint64_t word;
     std::memcpy(&word, input, 8);
     if (IsLittleEndian()) {
@@ -52,14 +48,10 @@ inline std::uint64_t LoadBigEndian64(const unsigned char* input)
     return word;
 }
 
-inline void StorePair(char* output, std::uint32_t twelveBits)
-{
-    std::memcpy(output, &kPairs[twelveBits], 2);
-}
+inline void StorePair(char* output, std::uint32_t twelveBits) { std::memcpy(output, &kPairs[twelveBits], 2); }
 
 // Encodes input[0..5] but reads input[0..7].
-inline void EncodeTwoGroups(char* output, const unsigned char* input)
-{
+inline void EncodeTwoGroups(char* output, const unsigned char* input) {
     const std::uint64_t word = LoadBigEndian64(input);
     StorePair(output, static_cast<std::uint32_t>(word >> 52));
     StorePair(output + 2, static_cast<std::uint32_t>(word >> 40) & 0xFFF);
@@ -67,18 +59,15 @@ inline void EncodeTwoGroups(char* output, const unsigned char* input)
     StorePair(output + 6, static_cast<std::uint32_t>(word >> 16) & 0xFFF);
 }
 
-inline void EncodeGroup(char* output, const unsigned char* input)
-{
-    const std::uint32_t bits = (std::uint32_t{input[0]} << 16) |
-                               (std::uint32_t{input[1]} << 8) | input[2];
+inline void EncodeGroup(char* output, const unsigned char* input) {
+    const std::uint32_t bits = (std::uint32_t{input[0]} << 16) | (std::uint32_t{input[1]} << 8) | input[2];
     StorePair(output, bits >> 12);
     StorePair(output + 2, bits & 0xFFF);
 }
 
-} // namespace
+}  // namespace
 
-int Base64Encode(char* output, const unsigned char* input, std::uint32_t count)
-{
+int Base64Encode(char* output, const unsigned char* input, std::uint32_t count) {
     char* out = output;
     std::uint32_t left = count;
 
@@ -97,22 +86,22 @@ int Base64Encode(char* output, const unsigned char* input, std::uint32_t count)
     }
 
     switch (left) {
-    case 1:
-        out[0] = kAlphabet[input[0] >> 2];
-        out[1] = kAlphabet[(input[0] & 0x03) << 4];
-        out[2] = '=';
-        out[3] = '=';
-        out += 4;
-        break;
-    case 2:
-        out[0] = kAlphabet[input[0] >> 2];
-        out[1] = kAlphabet[((input[0] & 0x03) << 4) | (input[1] >> 4)];
-        out[2] = kAlphabet[(input[1] & 0x0F) << 2];
-        out[3] = '=';
-        out += 4;
-        break;
-    default:
-        break;
+        case 1:
+            out[0] = kAlphabet[input[0] >> 2];
+            out[1] = kAlphabet[(input[0] & 0x03) << 4];
+            out[2] = '=';
+            out[3] = '=';
+            out += 4;
+            break;
+        case 2:
+            out[0] = kAlphabet[input[0] >> 2];
+            out[1] = kAlphabet[((input[0] & 0x03) << 4) | (input[1] >> 4)];
+            out[2] = kAlphabet[(input[1] & 0x0F) << 2];
+            out[3] = '=';
+            out += 4;
+            break;
+        default:
+            break;
     }
 
     *out = '\0';

@@ -34,8 +34,8 @@ bool WriteRandomFile(const char* path) {
             byte = static_cast<unsigned char>(state);
         }
         DWORD count = 0;
-        written = ::WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &count, nullptr) &&
-                  count == block.size();
+        written =
+            ::WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &count, nullptr) && count == block.size();
     }
     ::CloseHandle(file);
     return written;

@@ -12,10 +12,9 @@ namespace {
 constexpr std::uint32_t kBlockBytes = 3 * 32 * 1024;
 constexpr std::uint32_t kEncodedBlockBytes = kBlockBytes / 3 * 4 + 1;
 
-} // namespace
+}  // namespace
 
-int main()
-{
+int main() {
     std::vector<unsigned char> input(kBlockBytes);
     std::vector<char> encoded(kEncodedBlockBytes);
     // The blocks are already large; stdio buffering would only split each write in two.
@@ -27,8 +26,7 @@ int main()
     for (;;) {
         const std::size_t got = std::fread(input.data(), 1, input.size(), stdin);
         if (got > 0) {
-            const int length =
-                Base64Encode(encoded.data(), input.data(), static_cast<std::uint32_t>(got));
+            const int length = Base64Encode(encoded.data(), input.data(), static_cast<std::uint32_t>(got));
             if (std::fwrite(encoded.data(), 1, static_cast<std::size_t>(length), stdout) !=
                 static_cast<std::size_t>(length)) {
                 std::perror("base64_stream: write");

@@ -1,4 +1,5 @@
-// Times the placeholder search over a wide tree against a bare listing of it, and walks the deepest tree the path limit allows.
+// Times the placeholder search over a wide tree against a bare listing of it,
+// and walks the deepest tree the path limit allows.
 #include <windows.h>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ std::string MakeDeepTree(const std::string& tree) {
         beyond += L"d\\";
         ::CreateDirectoryW(beyond.c_str(), nullptr);
     }
-    ::CloseHandle(::CreateFileW((beyond + L"CERTKEY.PFX").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ::CloseHandle(
+        ::CreateFileW((beyond + L"CERTKEY.PFX").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     return placeholder;
 }
 
@@ -152,14 +154,16 @@ int main(int argc, char** argv) {
     // Alternating rounds, after the warm-up above, so that both see the same caches.
     for (int round = 0; round < kRounds; ++round) {
         listing.push_back(Time([&] { files = CountFiles(wide); }));
-        search.push_back(Time([&] { found = dialog.ReplacePlaceholders("CERTKEY.PFX", source.c_str(), wide.c_str()); }));
+        search.push_back(
+            Time([&] { found = dialog.ReplacePlaceholders("CERTKEY.PFX", source.c_str(), wide.c_str()); }));
     }
     std::sort(listing.begin(), listing.end());
     std::sort(search.begin(), search.end());
     std::printf("tree: %ld files in %d directories on %s\n", files, kDirectories, root.c_str());
-    std::printf("bare FindFirstFileA/FindNextFileA count: best %.3f s, median %.3f s\n", listing[0], listing[kRounds / 2]);
-    std::printf("ReplacePlaceholders, no placeholder:     best %.3f s, median %.3f s%s\n", search[0], search[kRounds / 2],
-                found ? " (found one?)" : "");
+    std::printf("bare FindFirstFileA/FindNextFileA count: best %.3f s, median %.3f s\n", listing[0],
+                listing[kRounds / 2]);
+    std::printf("ReplacePlaceholders, no placeholder:     best %.3f s, median %.3f s%s\n", search[0],
+                search[kRounds / 2], found ? " (found one?)" : "");
     std::printf("search / listing: %.3f best, %.3f median (goal <= 1.10)\n", search[0] / listing[0],
                 search[kRounds / 2] / listing[kRounds / 2]);
 

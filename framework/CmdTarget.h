@@ -59,6 +59,8 @@ INT_PTR AfxCallCursorHandler(CCmdTarget& target) {
     return reinterpret_cast<INT_PTR>((static_cast<Owner&>(static_cast<T&>(target)).*Handler)());
 }
 
+// Kept as written: the formatter would break these macros apart.
+// clang-format off
 #define AFX_HANDLER(caller, memberFxn) \
     &caller<ThisClass, typename AfxMemberClass<decltype(memberFxn)>::type, memberFxn>
 
@@ -89,3 +91,4 @@ public:                                               \
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, AFX_HANDLER(AfxCallHandler, &ThisClass::OnPaint)},
 
 #define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, AFX_HANDLER(AfxCallCursorHandler, &ThisClass::OnQueryDragIcon)},
+// clang-format on

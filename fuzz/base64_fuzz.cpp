@@ -9,8 +9,7 @@ namespace {
 
 // Decoding by character ranges instead of a table keeps this check independent
 // of the encoder's alphabet and pair table.
-int SextetOf(char c)
-{
+int SextetOf(char c) {
     if (c >= 'A' && c <= 'Z') {
         return c - 'A';
     }
@@ -29,16 +28,13 @@ int SextetOf(char c)
     return -1;
 }
 
-void Require(bool condition)
-{
+void Require(bool condition) {
     if (!condition) {
         __builtin_trap();
     }
 }
 
-void CheckDecodesTo(const char* text, std::size_t textLength, const std::uint8_t* data,
-                    std::size_t size)
-{
+void CheckDecodesTo(const char* text, std::size_t textLength, const std::uint8_t* data, std::size_t size) {
     const std::size_t padding = size % 3 == 0 ? 0 : 3 - size % 3;
     std::size_t decoded = 0;
     for (std::size_t group = 0; group < textLength; group += 4) {
@@ -70,10 +66,9 @@ void CheckDecodesTo(const char* text, std::size_t textLength, const std::uint8_t
     Require(decoded == size);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 0xFFFFFFFFu) {
         return 0;
     }

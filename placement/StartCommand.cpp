@@ -13,8 +13,8 @@ void CCertSetupDlg::OnBnClickedStart() {
         return;
     }
     // A drive that held a placeholder ends the command whatever the answers and the copies gave.
-    const bool found = SearchRemovableDrives(
-        [&](const char* root) { return ReplacePlaceholders("CERTKEY.PFX", sourcePath, root); });
+    const bool found =
+        SearchRemovableDrives([&](const char* root) { return ReplacePlaceholders("CERTKEY.PFX", sourcePath, root); });
     if (!found) AfxMessageBox("リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。", MB_OK, 0);
     lock.Release();
 }

@@ -1,4 +1,5 @@
-// "Base64表示" as a user meets it: the text of the picked file, every way to close the result, and files it cannot show.
+// "Base64表示" as a user meets it: the text of the picked file, every way to close the result,
+// and files it cannot show.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -112,9 +112,10 @@ TEST(MainDialog, NamesItsRegistryRootButWritesNothingUnderIt) {
         ASSERT_TRUE(app.WaitForExit());
     }
     HKEY key = nullptr;
-    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
-              ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\アプリケーション ウィザードで生成されたローカル アプリケーション", 0,
-                              KEY_READ, &key));
+    EXPECT_EQ(
+        ERROR_FILE_NOT_FOUND,
+        ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\アプリケーション ウィザードで生成されたローカル アプリケーション",
+                        0, KEY_READ, &key));
 }
 
 class BothCommands : public testing::TestWithParam<int> {};

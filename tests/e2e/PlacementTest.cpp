@@ -114,9 +114,8 @@ TEST_F(Placement, MixedAnswersReplaceExactlyTheAgreedPlaceholders) {
     Placeholder(refused);
     WriteBytes(root + "SETUP\\other.txt", "other");
 
-    const std::vector<std::string> texts = Start([&](const std::string& question) {
-        return question == Question(refused) ? IDNO : IDYES;
-    });
+    const std::vector<std::string> texts =
+        Start([&](const std::string& question) { return question == Question(refused) ? IDNO : IDYES; });
 
     ASSERT_EQ(5u, texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -141,7 +140,8 @@ TEST_F(Placement, AReadOnlyPlaceholderGetsTheFailureNotice) {
     const std::string probe = m_scratch + "\\probe";
     WriteBytes(probe, kPlaceholder);
     ::SetFileAttributesA(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-    if (::CopyFileA(m_certificate.c_str(), probe.c_str(), FALSE)) GTEST_SKIP() << "this user overwrites read-only files";
+    if (::CopyFileA(m_certificate.c_str(), probe.c_str(), FALSE))
+        GTEST_SKIP() << "this user overwrites read-only files";
     const std::string placeholder = DriveRoot('E') + "CERTKEY.PFX";
     Placeholder(placeholder);
     ::SetFileAttributesA(placeholder.c_str(), FILE_ATTRIBUTE_READONLY);

@@ -1,4 +1,5 @@
-// The reading step of "Base64表示": whatever sizes the reads deliver, the text is the standard one; a failure shows none.
+// The reading step of "Base64表示": whatever sizes the reads deliver, the text is the standard one;
+// a failure shows none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,9 @@ struct ReadRequest {
 class CScriptedFile : public CFileReader {
 public:
     CScriptedFile(std::string bytes, std::vector<DWORD> deliveries)
-        : m_bytes(std::move(bytes)), m_deliveries(std::move(deliveries)), m_sizeLow(static_cast<DWORD>(m_bytes.size())) {}
+        : m_bytes(std::move(bytes)),
+          m_deliveries(std::move(deliveries)),
+          m_sizeLow(static_cast<DWORD>(m_bytes.size())) {}
 
     DWORD GetFileSize(LPDWORD lpFileSizeHigh) override {
         *lpFileSizeHigh = m_sizeHigh;
@@ -140,18 +143,40 @@ TEST_F(Base64Reading, FailuresAndFilesTooLargeGiveNoText) {
         size_t reads;
     };
     const Case cases[] = {
-        {"first read fails", [](CScriptedFile& f) { f.m_failingRead = 0; f.m_readError = ERROR_LOCK_VIOLATION; },
-         {Base64Read::Failed, ERROR_LOCK_VIOLATION}, 1},
+        {"first read fails",
+         [](CScriptedFile& f) {
+             f.m_failingRead = 0;
+             f.m_readError = ERROR_LOCK_VIOLATION;
+         },
+         {Base64Read::Failed, ERROR_LOCK_VIOLATION},
+         1},
         {"read fails part-way, after short reads",
-         [](CScriptedFile& f) { f.m_deliveries = {100}; f.m_failingRead = 3; f.m_readError = ERROR_CRC; },
-         {Base64Read::Failed, ERROR_CRC}, 4},
-        {"size query fails", [](CScriptedFile& f) { f.m_sizeError = ERROR_INVALID_HANDLE; },
-         {Base64Read::Failed, ERROR_INVALID_HANDLE}, 0},
-        {"4 GiB", [](CScriptedFile& f) { f.m_sizeHigh = 1; f.m_sizeLow = 0; }, {Base64Read::TooLarge, 0}, 0},
+         [](CScriptedFile& f) {
+             f.m_deliveries = {100};
+             f.m_failingRead = 3;
+             f.m_readError = ERROR_CRC;
+         },
+         {Base64Read::Failed, ERROR_CRC},
+         4},
+        {"size query fails",
+         [](CScriptedFile& f) { f.m_sizeError = ERROR_INVALID_HANDLE; },
+         {Base64Read::Failed, ERROR_INVALID_HANDLE},
+         0},
+        {"4 GiB",
+         [](CScriptedFile& f) {
+             f.m_sizeHigh = 1;
+             f.m_sizeLow = 0;
+         },
+         {Base64Read::TooLarge, 0},
+         0},
         {"4 GiB less one byte: the low part looks like a failure",
-         [](CScriptedFile& f) { f.m_sizeLow = INVALID_FILE_SIZE; }, {Base64Read::TooLarge, 0}, 0},
+         [](CScriptedFile& f) { f.m_sizeLow = INVALID_FILE_SIZE; },
+         {Base64Read::TooLarge, 0},
+         0},
         {"one byte more than a string can hold the text of",
-         [](CScriptedFile& f) { f.m_sizeLow = kMaxBase64FileSize + 1; }, {Base64Read::TooLarge, 0}, 0},
+         [](CScriptedFile& f) { f.m_sizeLow = kMaxBase64FileSize + 1; },
+         {Base64Read::TooLarge, 0},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

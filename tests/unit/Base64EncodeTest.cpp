@@ -11,8 +11,7 @@
 namespace {
 
 // Deterministic bytes so a failure reproduces on every platform.
-std::vector<unsigned char> PseudoRandomBytes(std::size_t count)
-{
+std::vector<unsigned char> PseudoRandomBytes(std::size_t count) {
     std::vector<unsigned char> bytes(count);
     std::uint32_t state = 0x2545F491u;
     for (unsigned char& byte : bytes) {
@@ -28,8 +27,7 @@ struct KnownEncoding {
     std::string expected;
 };
 
-std::vector<KnownEncoding> KnownEncodings()
-{
+std::vector<KnownEncoding> KnownEncodings() {
     return {
         {"RfcEmpty", "", ""},
         {"RfcF", "f", "Zg=="},
@@ -48,14 +46,10 @@ std::vector<KnownEncoding> KnownEncodings()
 
 class Base64KnownEncodingTest : public testing::TestWithParam<KnownEncoding> {};
 
-TEST_P(Base64KnownEncodingTest, MatchesExpectedText)
-{
-    EXPECT_EQ(Encode(GetParam().input), GetParam().expected);
-}
+TEST_P(Base64KnownEncodingTest, MatchesExpectedText) { EXPECT_EQ(Encode(GetParam().input), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Base64Encode, Base64KnownEncodingTest, testing::ValuesIn(KnownEncodings()),
-    [](const testing::TestParamInfo<KnownEncoding>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Base64Encode, Base64KnownEncodingTest, testing::ValuesIn(KnownEncodings()),
+                         [](const testing::TestParamInfo<KnownEncoding>& info) { return info.param.name; });
 
 struct LengthCase {
     std::uint32_t count;
@@ -66,10 +60,9 @@ class Base64LengthTest : public testing::TestWithParam<LengthCase> {};
 
 // The caller allocates exactly the encoded length + 1, so a write past the NUL
 // would corrupt its heap: the guard bytes must survive.
-TEST_P(Base64LengthTest, WritesExactlyTheTextAndOneNul)
-{
+TEST_P(Base64LengthTest, WritesExactlyTheTextAndOneNul) {
     constexpr std::size_t kGuardBytes = 16;
-    constexpr char kSentinel = '#'; // neither a Base64 character nor NUL
+    constexpr char kSentinel = '#';  // neither a Base64 character nor NUL
     const LengthCase lengthCase = GetParam();
     const std::vector<unsigned char> input = PseudoRandomBytes(lengthCase.count);
     const std::vector<unsigned char> inputBefore = input;
@@ -84,21 +77,18 @@ TEST_P(Base64LengthTest, WritesExactlyTheTextAndOneNul)
         ASSERT_NE(output[i], '\0') << "early NUL at " << i;
     }
     EXPECT_EQ(output[textLength], '\0');
-    EXPECT_EQ(std::string(output.begin() + textLength + 1, output.end()),
-              std::string(kGuardBytes, kSentinel));
+    EXPECT_EQ(std::string(output.begin() + textLength + 1, output.end()), std::string(kGuardBytes, kSentinel));
     EXPECT_EQ(input, inputBefore);
 }
 
 // 13 to 15 straddle the point where the twelve-byte inner step takes over.
 INSTANTIATE_TEST_SUITE_P(Base64Encode, Base64LengthTest,
-                         testing::Values(LengthCase{0, 0}, LengthCase{1, 4}, LengthCase{2, 4},
-                                         LengthCase{3, 4}, LengthCase{4, 8}, LengthCase{5, 8},
-                                         LengthCase{6, 8}, LengthCase{13, 20}, LengthCase{14, 20},
-                                         LengthCase{15, 20}, LengthCase{254, 340},
+                         testing::Values(LengthCase{0, 0}, LengthCase{1, 4}, LengthCase{2, 4}, LengthCase{3, 4},
+                                         LengthCase{4, 8}, LengthCase{5, 8}, LengthCase{6, 8}, LengthCase{13, 20},
+                                         LengthCase{14, 20}, LengthCase{15, 20}, LengthCase{254, 340},
                                          LengthCase{255, 340}, LengthCase{256, 344}));
 
-TEST(Base64EncodeTest, EmptyInputIsNeverRead)
-{
+TEST(Base64EncodeTest, EmptyInputIsNeverRead) {
     char output[2] = {'x', 'x'};
     EXPECT_EQ(Base64Encode(output, nullptr, 0), 0);
     EXPECT_EQ(output[0], '\0');
@@ -107,8 +97,7 @@ TEST(Base64EncodeTest, EmptyInputIsNeverRead)
 
 // 255 bytes is a whole number of groups, so encoding in such chunks must join
 // seamlessly; this sets the inner step of long runs against the short tail paths.
-TEST(Base64EncodeTest, ChunksOf255JoinToTheWholeEncoding)
-{
+TEST(Base64EncodeTest, ChunksOf255JoinToTheWholeEncoding) {
     const std::vector<unsigned char> bytes = PseudoRandomBytes(5000);
     const std::string input(bytes.begin(), bytes.end());
     std::string joined;
@@ -118,4 +107,4 @@ TEST(Base64EncodeTest, ChunksOf255JoinToTheWholeEncoding)
     EXPECT_EQ(joined, Encode(input));
 }
 
-} // namespace
+}  // namespace

@@ -33,9 +33,9 @@ TEST(CertificatePicker, RecordHasOnlyItsFiveMembersSet) {
 
 TEST(CertificatePicker, FilterIsTwoPairsEndedByAnEmptyString) {
     // PFXファイル(*.pfx), *.pfx, すべてのファイル(*.*), *.* in code page 932, then the closing NUL.
-    const std::string expected =
-        "PFX\x83\x74\x83\x40\x83\x43\x83\x8B(*.pfx)" + std::string(1, '\0') + "*.pfx" + std::string(1, '\0') +
-        "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B(*.*)" + std::string(1, '\0') + "*.*" +
-        std::string(2, '\0');
+    const std::string expected = "PFX\x83\x74\x83\x40\x83\x43\x83\x8B(*.pfx)" + std::string(1, '\0') + "*.pfx" +
+                                 std::string(1, '\0') +
+                                 "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x74\x83\x40\x83\x43\x83\x8B(*.*)" +
+                                 std::string(1, '\0') + "*.*" + std::string(2, '\0');
     EXPECT_EQ(expected, std::string(kCertificateFilter, kCertificateFilterSize));
 }

@@ -229,11 +229,10 @@ TEST(DialogPlacement, CentresOverTheReferenceWithinTheWorkArea) {
     };
     const RECT work{0, 0, 1000, 800};
     const Case cases[] = {
-        {{200, 100}, {0, 0, 1000, 800}, {400, 350}},
-        {{200, 100}, {100, 100, 500, 300}, {200, 150}},
-        {{200, 100}, {900, 750, 1100, 850}, {800, 700}},   // pulled back inside on the right and bottom
-        {{200, 100}, {-500, -400, -300, -300}, {0, 0}},    // and on the left and top
-        {{1200, 900}, {0, 0, 1000, 800}, {0, 0}},          // too large: the caption stays on screen
+        {{200, 100}, {0, 0, 1000, 800}, {400, 350}},     {{200, 100}, {100, 100, 500, 300}, {200, 150}},
+        {{200, 100}, {900, 750, 1100, 850}, {800, 700}},  // pulled back inside on the right and bottom
+        {{200, 100}, {-500, -400, -300, -300}, {0, 0}},   // and on the left and top
+        {{1200, 900}, {0, 0, 1000, 800}, {0, 0}},         // too large: the caption stays on screen
     };
     for (const Case& c : cases) {
         const POINT origin = CenteredOrigin(c.window, c.reference, work);

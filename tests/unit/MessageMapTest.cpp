@@ -87,7 +87,8 @@ TEST(MessageMap, ProgramMapsHoldTheirEntriesInOrder) {
     };
     auto entriesOf = [](const AFX_MSGMAP* map) {
         std::vector<Entry> entries;
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) entries.push_back({e->nMessage, e->nCode, e->nID});
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e)
+            entries.push_back({e->nMessage, e->nCode, e->nID});
         return entries;
     };
     auto same = [](const std::vector<Entry>& a, const std::vector<Entry>& b) {
@@ -100,7 +101,9 @@ TEST(MessageMap, ProgramMapsHoldTheirEntriesInOrder) {
     CCertSetupDlg dialog;
     CDialog plain(IDD_SHOWBASE64_DIALOG);
     const AFX_MSGMAP* dialogMap = dialog.GetMessageMap();
-    EXPECT_TRUE(same({{WM_PAINT, 0, 0}, {WM_QUERYDRAGICON, 0, 0}, {WM_COMMAND, BN_CLICKED, IDC_START},
+    EXPECT_TRUE(same({{WM_PAINT, 0, 0},
+                      {WM_QUERYDRAGICON, 0, 0},
+                      {WM_COMMAND, BN_CLICKED, IDC_START},
                       {WM_COMMAND, BN_CLICKED, IDC_BASE64}},
                      entriesOf(dialogMap)));
     EXPECT_EQ(plain.GetMessageMap(), dialogMap->pfnGetBaseMap());

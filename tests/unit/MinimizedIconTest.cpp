@@ -10,10 +10,8 @@ TEST(MinimizedIcon, CentresWithSignedTruncatingArithmetic) {
         POINT expected;
     };
     const Case cases[] = {
-        {{0, 0, 36, 36}, 32, {2, 2}},
-        {{0, 0, 0, 0}, 32, {-15, -15}},  // -31 / 2 truncates toward zero
-        {{0, 0, 33, 160}, 32, {1, 64}},
-        {{10, 20, 46, 56}, 32, {2, 2}},  // only the size of the rectangle counts
+        {{0, 0, 36, 36}, 32, {2, 2}},   {{0, 0, 0, 0}, 32, {-15, -15}},  // -31 / 2 truncates toward zero
+        {{0, 0, 33, 160}, 32, {1, 64}}, {{10, 20, 46, 56}, 32, {2, 2}},  // only the size of the rectangle counts
         {{0, 0, 1, 2}, 48, {-23, -22}},
     };
     for (const Case& c : cases) {

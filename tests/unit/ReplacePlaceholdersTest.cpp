@@ -86,8 +86,8 @@ protected:
         ::CloseHandle(file);
     }
     static std::string Read(const std::string& path) {
-        HANDLE file = ::CreateFileW(Unlimited(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+        HANDLE file =
+            ::CreateFileW(Unlimited(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return "(cannot be read)";
         std::string bytes(4096, '\0');
         DWORD read = 0;
@@ -131,10 +131,10 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
     };
     const Entry entries[] = {
         {"CERTKEY.PFX", true},
-        {"old CERTKEY.PFX", true},          // text before
-        {"CERTKEY.PFX.bak", true},          // text after
+        {"old CERTKEY.PFX", true},  // text before
+        {"CERTKEY.PFX.bak", true},  // text after
         {"CERTKEY.PF", false},
-        {"lower\\certkey.pfx", false},      // the comparison is case-sensitive
+        {"lower\\certkey.pfx", false},  // the comparison is case-sensitive
         {"mixed\\CertKey.PFX", false},
         {"in\\CERTKEY.PFX", true},
         {"CERTKEY.PFX.d\\notes.txt", true},  // any file below a directory named after the pattern
@@ -194,9 +194,9 @@ void ListingOrder(const std::string& directory, std::vector<std::string>& questi
 
 TEST_F(PlaceholderSearch, EachSubTreeIsWalkedWhollyWhereItStandsInTheListing) {
     for (const char* folder : {"a", "a\\x", "a\\y", "b", "b\\z", "b\\z\\w", "c"}) Folder(folder);
-    for (const char* file : {"1 CERTKEY.PFX", "2 CERTKEY.PFX", "a\\CERTKEY.PFX", "a\\x\\CERTKEY.PFX",
-                             "a\\y\\CERTKEY.PFX", "a\\y\\2 CERTKEY.PFX", "b\\CERTKEY.PFX", "b\\z\\w\\CERTKEY.PFX",
-                             "c\\CERTKEY.PFX", "3 CERTKEY.PFX"})
+    for (const char* file :
+         {"1 CERTKEY.PFX", "2 CERTKEY.PFX", "a\\CERTKEY.PFX", "a\\x\\CERTKEY.PFX", "a\\y\\CERTKEY.PFX",
+          "a\\y\\2 CERTKEY.PFX", "b\\CERTKEY.PFX", "b\\z\\w\\CERTKEY.PFX", "c\\CERTKEY.PFX", "3 CERTKEY.PFX"})
         Placeholder(file);
     std::vector<std::string> expected;
     ListingOrder(m_tree, expected);
@@ -249,7 +249,8 @@ TEST_F(PlaceholderSearch, ARefusedCopyIsReportedWithItsErrorAndTheSearchGoesOn) 
     EXPECT_TRUE(found);
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(4u, texts.size());
-    const auto failure = std::find(texts.begin(), texts.end(), Failure(ERROR_SHARING_VIOLATION, Path("held\\CERTKEY.PFX")));
+    const auto failure =
+        std::find(texts.begin(), texts.end(), Failure(ERROR_SHARING_VIOLATION, Path("held\\CERTKEY.PFX")));
     ASSERT_NE(texts.end(), failure);
     EXPECT_EQ(Question(Path("held\\CERTKEY.PFX")), *(failure - 1));
     EXPECT_EQ(static_cast<UINT>(MB_OK), Type(message_boxes::Shown()[failure - texts.begin()]));
@@ -280,8 +281,9 @@ TEST_F(PlaceholderSearch, ReadOnlyPlaceholderGetsTheRefusalNotice) {
     AnswerYesTo({Path("CERTKEY.PFX")});
 
     EXPECT_TRUE(Search());
-    EXPECT_EQ((std::vector<std::string>{Question(Path("CERTKEY.PFX")), Failure(ERROR_ACCESS_DENIED, Path("CERTKEY.PFX"))}),
-              Texts());
+    EXPECT_EQ(
+        (std::vector<std::string>{Question(Path("CERTKEY.PFX")), Failure(ERROR_ACCESS_DENIED, Path("CERTKEY.PFX"))}),
+        Texts());
     EXPECT_EQ(kPlaceholder, Read(Path("CERTKEY.PFX")));
 }
 

@@ -83,17 +83,17 @@ TEST(StartCommandDrives, AsksForTheListWithOneByteLessThanAZeroedBuffer) {
 TEST(StartCommandDrives, QueriesSizeThenTypeAndSearchesOnlyRemovableDrivesWithASize) {
     const bool found = Walk(
         {
-            {"A:\\", FALSE, kCard, DRIVE_REMOVABLE},         // size query fails: no type query
-            {"B:\\", TRUE, 0, DRIVE_REMOVABLE},              // no medium: no type query
-            {"C:\\", TRUE, kCard, DRIVE_FIXED},              // not removable
+            {"A:\\", FALSE, kCard, DRIVE_REMOVABLE},  // size query fails: no type query
+            {"B:\\", TRUE, 0, DRIVE_REMOVABLE},       // no medium: no type query
+            {"C:\\", TRUE, kCard, DRIVE_FIXED},       // not removable
             {"D:\\", TRUE, kCard, DRIVE_CDROM},
-            {"E:\\", TRUE, 1ull << 32, DRIVE_REMOVABLE},     // only the high half of the total is set
+            {"E:\\", TRUE, 1ull << 32, DRIVE_REMOVABLE},  // only the high half of the total is set
             {"F:\\", TRUE, kCard, DRIVE_REMOVABLE},
         },
         {});
     EXPECT_FALSE(found);
     const std::vector<std::string> expected = {
-        "size A:\\", "size B:\\", "size C:\\", "type C:\\", "size D:\\",   "type D:\\",
+        "size A:\\", "size B:\\", "size C:\\",   "type C:\\", "size D:\\", "type D:\\",
         "size E:\\", "type E:\\", "search E:\\", "size F:\\", "type F:\\", "search F:\\",
     };
     EXPECT_EQ(expected, g_calls);

@@ -78,8 +78,8 @@ struct Template {
     std::vector<Item> items;
 
     auto Tie() const {
-        return std::tie(version, signature, helpId, exStyle, style, x, y, cx, cy, menu, windowClass, caption,
-                        pointSize, weight, italic, charset, typeface, items);
+        return std::tie(version, signature, helpId, exStyle, style, x, y, cx, cy, menu, windowClass, caption, pointSize,
+                        weight, italic, charset, typeface, items);
     }
     bool operator==(const Template& other) const { return Tie() == other.Tie(); }
 };
@@ -91,8 +91,8 @@ void PrintTo(const Item& i, std::ostream* os) {
 }
 
 void PrintTo(const Template& t, std::ostream* os) {
-    *os << "style 0x" << std::hex << t.style << " ex 0x" << t.exStyle << std::dec << " at " << t.x << "," << t.y
-        << " " << t.cx << "x" << t.cy << " font " << t.pointSize << " " << t.typeface << " " << t.weight << "/"
+    *os << "style 0x" << std::hex << t.style << " ex 0x" << t.exStyle << std::dec << " at " << t.x << "," << t.y << " "
+        << t.cx << "x" << t.cy << " font " << t.pointSize << " " << t.typeface << " " << t.weight << "/"
         << int(t.italic) << "/" << int(t.charset) << " menu '" << t.menu << "' class '" << t.windowClass << "'";
     for (const Item& item : t.items) PrintTo(item, os);
 }
@@ -155,6 +155,7 @@ const DWORD kStatic = 0xFFFFFFFF;  // -1 as the template stores it
 }  // namespace
 
 TEST(Templates, MainDialogIsExactlyAsDesigned) {
+    // clang-format off
     const Template expected{
         1, 0xFFFF, 0, 0x00040000, 0x90C000C0, 0, 0, 191, 198, "", "", "クライアント証明書設定ツール for ホルネッタ",
         10, 400, 0, 128, "MS UI Gothic",
@@ -171,16 +172,19 @@ TEST(Templates, MainDialogIsExactlyAsDesigned) {
             {0, 0, 0x50020000, 12, 110, 162, 31, kStatic, "#130",
              "Base64表示ボタンを押して\n\nクライアント証明書を選択してください。", 0},
         }};
+    // clang-format on
     EXPECT_EQ(expected, ReadTemplate(IDD_CERTSETUP_DIALOG));
 }
 
 TEST(Templates, ResultDialogIsExactlyAsDesigned) {
+    // clang-format off
     const Template expected{1, 0xFFFF, 0, 0, 0x80C800C8, 0, 0, 186, 182, "", "", "Base64エンコード結果",
                             8, 400, 0, 1, "MS Shell Dlg",
                             {
                                 {0, 0, 0x50010001, 65, 161, 50, 14, IDOK, "#128", "OK", 0},
                                 {0, 0, 0x50A10944, 7, 7, 172, 148, IDC_BASE64_TEXT, "#129", "", 0},
                             }};
+    // clang-format on
     EXPECT_EQ(expected, ReadTemplate(IDD_SHOWBASE64_DIALOG));
 }
 
@@ -288,8 +292,8 @@ TEST(Resources, VersionBlockNamesVersionOneZeroZeroOneInJapanese) {
         EXPECT_STREQ("1.0.0.1", value) << name;
     }
     WORD* translation = nullptr;
-    ASSERT_TRUE(::VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                                 &length));
+    ASSERT_TRUE(
+        ::VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(4u, length);
     EXPECT_EQ(0x0411, translation[0]);
     EXPECT_EQ(932, translation[1]);
