@@ -1,9 +1,9 @@
 // Start-up of the tool: the main dialog is the whole run.
-#include "CertSetupApp.h"
+#include "app/CertSetupApp.h"
 
 #include <commctrl.h>
 
-#include "CertSetupDlg.h"
+#include "app/CertSetupDlg.h"
 
 BEGIN_MESSAGE_MAP(CCertSetupApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)

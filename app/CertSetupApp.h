@@ -1,7 +1,7 @@
 // The application: shows the main dialog and ends when it closes.
 #pragma once
 
-#include "../framework/WinApp.h"
+#include "framework/WinApp.h"
 
 class CCertSetupApp : public CWinApp {
 public:

@@ -1,10 +1,10 @@
 // The main dialog's own behaviour: its icon and the painting of its minimised window.
-#include "CertSetupDlg.h"
+#include "app/CertSetupDlg.h"
 
-#include "../framework/PaintDC.h"
-#include "../framework/WinApp.h"
-#include "../res/resource.h"
-#include "MinimizedIcon.h"
+#include "app/MinimizedIcon.h"
+#include "framework/PaintDC.h"
+#include "framework/WinApp.h"
+#include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CCertSetupDlg, CDialog)
     ON_WM_PAINT()

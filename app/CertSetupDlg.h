@@ -1,7 +1,7 @@
 // The main dialog: instructions, the two command buttons and the routines behind them.
 #pragma once
 
-#include "../framework/Dialog.h"
+#include "framework/Dialog.h"
 
 class CCertSetupDlg : public CDialog {
 public:

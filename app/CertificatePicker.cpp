@@ -1,5 +1,5 @@
 // The picker has no owner window: only the command lock guards the main dialog meanwhile.
-#include "CertificatePicker.h"
+#include "app/CertificatePicker.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The lock enables all three buttons on release; it restores no remembered state.
-#include "CommandLock.h"
+#include "app/CommandLock.h"
 
-#include "../res/resource.h"
+#include "res/resource.h"
 
 CCommandLock::CCommandLock(CWnd& dialog)
     : m_buttons{dialog.GetDlgItem(IDC_START), dialog.GetDlgItem(IDC_BASE64), dialog.GetDlgItem(IDCANCEL)},

@@ -1,7 +1,7 @@
 // Keeps the main dialog's buttons disabled while a command runs.
 #pragma once
 
-#include "../framework/Wnd.h"
+#include "framework/Wnd.h"
 
 class CCommandLock {
 public:

@@ -1,5 +1,5 @@
 // Centres the icon in the client area.
-#include "MinimizedIcon.h"
+#include "app/MinimizedIcon.h"
 
 POINT MinimizedIconOrigin(const RECT& client, int iconWidth, int iconHeight) {
     const int width = client.right - client.left;

@@ -1,10 +1,10 @@
 // "Base64表示": pick a file and show its bytes as one line of Base64 text.
-#include "../app/CertSetupDlg.h"
-#include "../app/CertificatePicker.h"
-#include "../app/CommandLock.h"
-#include "Base64FileText.h"
-#include "InputFile.h"
-#include "ShowBase64Dlg.h"
+#include "app/CertSetupDlg.h"
+#include "app/CertificatePicker.h"
+#include "app/CommandLock.h"
+#include "base64/Base64FileText.h"
+#include "base64/InputFile.h"
+#include "base64/ShowBase64Dlg.h"
 
 void CCertSetupDlg::OnBnClickedBase64() {
     CCommandLock lock(*this);

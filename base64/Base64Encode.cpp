@@ -1,5 +1,5 @@
 // Base64 encoder: 12 input bits per table lookup, two output characters per entry.
-#include "Base64Encode.h"
+#include "base64/Base64Encode.h"
 
 #include <array>
 #include <cstddef>

@@ -1,12 +1,12 @@
 // The reading step of "Base64表示": the text's size is known before the first read, so it is reserved once.
-#include "Base64FileText.h"
+#include "base64/Base64FileText.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "../app/CertSetupDlg.h"
-#include "../framework/MessageBox.h"
-#include "ShowBase64Dlg.h"
+#include "app/CertSetupDlg.h"
+#include "base64/ShowBase64Dlg.h"
+#include "framework/MessageBox.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading the picked file into the result dialog's text, and the notice when it cannot be shown whole.
 #pragma once
 
-#include "FileReader.h"
+#include "base64/FileReader.h"
 
 class CCertSetupDlg;
 class CShowBase64Dlg;

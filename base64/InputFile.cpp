@@ -1,5 +1,5 @@
 // The platform's own file calls behind the reading step.
-#include "InputFile.h"
+#include "base64/InputFile.h"
 
 CInputFile::CInputFile(LPCSTR lpszPath)
     : m_hFile(::CreateFileA(lpszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}

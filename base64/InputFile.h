@@ -1,7 +1,7 @@
 // The picked file, opened for reading with no sharing; closed at the latest when this goes.
 #pragma once
 
-#include "FileReader.h"
+#include "base64/FileReader.h"
 
 class CInputFile : public CFileReader {
 public:

@@ -1,8 +1,8 @@
 // The result dialog keeps the inherited OK and Cancel; it handles no message of its own.
-#include "ShowBase64Dlg.h"
+#include "base64/ShowBase64Dlg.h"
 
-#include "../framework/DataExchange.h"
-#include "../res/resource.h"
+#include "framework/DataExchange.h"
+#include "res/resource.h"
 
 IMPLEMENT_DYNAMIC(CShowBase64Dlg, CDialog)
 

@@ -1,8 +1,8 @@
 // The result dialog: the Base64 text of the picked file in a read-only box, to select and copy.
 #pragma once
 
-#include "../framework/Dialog.h"
-#include "../framework/String.h"
+#include "framework/Dialog.h"
+#include "framework/String.h"
 
 class CShowBase64Dlg : public CDialog {
     DECLARE_DYNAMIC(CShowBase64Dlg)

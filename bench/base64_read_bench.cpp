@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "../app/CertSetupDlg.h"
-#include "../base64/Base64FileText.h"
-#include "../base64/InputFile.h"
-#include "../base64/ShowBase64Dlg.h"
+#include "app/CertSetupDlg.h"
+#include "base64/Base64FileText.h"
+#include "base64/InputFile.h"
+#include "base64/ShowBase64Dlg.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Encodes stdin to stdout as one line of Base64, byte for byte like `base64 -w0`.
-#include "../base64/Base64Encode.h"
+#include "base64/Base64Encode.h"
 
 #include <cstdio>
 #include <vector>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../app/CertSetupDlg.h"
-#include "../framework/MessageBox.h"
-#include "../framework/WinApp.h"
+#include "app/CertSetupDlg.h"
+#include "framework/MessageBox.h"
+#include "framework/WinApp.h"
 
 namespace {
 

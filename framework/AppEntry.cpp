@@ -1,6 +1,6 @@
 // Entry point of the executable; the command line is not read.
 #include <windows.h>
 
-#include "WinApp.h"
+#include "framework/WinApp.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) { return AfxWinMain(hInstance); }

@@ -1,5 +1,5 @@
 // Message-map search along the chain of base maps.
-#include "CmdTarget.h"
+#include "framework/CmdTarget.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "Object.h"
+#include "framework/Object.h"
 
 class CCmdTarget;
 

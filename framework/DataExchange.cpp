@@ -1,9 +1,9 @@
 // Text exchange between a CString member and a control's window text.
-#include "DataExchange.h"
+#include "framework/DataExchange.h"
 
 #include <vector>
 
-#include "Wnd.h"
+#include "framework/Wnd.h"
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     HWND control = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);

@@ -1,11 +1,11 @@
 // Modal dialogs: the dialog procedure is the boundary that no exception may cross.
-#include "Dialog.h"
+#include "framework/Dialog.h"
 
 #include <exception>
 
-#include "DialogPlacement.h"
-#include "MessageBox.h"
-#include "WinApp.h"
+#include "framework/DialogPlacement.h"
+#include "framework/MessageBox.h"
+#include "framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

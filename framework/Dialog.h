@@ -1,7 +1,7 @@
 // A modal dialog on a resource template, run through the one dialog procedure of the program.
 #pragma once
 
-#include "Wnd.h"
+#include "framework/Wnd.h"
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)

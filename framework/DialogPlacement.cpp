@@ -1,5 +1,5 @@
 // Wine does not centre a dialog by itself, so the framework does, as users of such programs expect.
-#include "DialogPlacement.h"
+#include "framework/DialogPlacement.h"
 
 #include <algorithm>
 #include <cstring>

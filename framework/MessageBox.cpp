@@ -1,10 +1,10 @@
 // Chooses the owner, caption and icon of the application's message boxes.
-#include "MessageBox.h"
+#include "framework/MessageBox.h"
 
 #include <new>
 
-#include "WinApp.h"
-#include "Wnd.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
     CWinApp* app = AfxGetApp();

@@ -1,5 +1,5 @@
 // The root class's own record.
-#include "Object.h"
+#include "framework/Object.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
 

@@ -1,7 +1,7 @@
 // A device context for painting a window, from BeginPaint to EndPaint.
 #pragma once
 
-#include "Wnd.h"
+#include "framework/Wnd.h"
 
 class CPaintDC {
 public:

@@ -1,5 +1,5 @@
 // Formatting goes through the system C runtime's printf, sized by the formatter rather than guessed.
-#include "String.h"
+#include "framework/String.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The application object registers itself when it is constructed, during static initialisation.
-#include "WinApp.h"
+#include "framework/WinApp.h"
 
 #include <exception>
 
-#include "MessageBox.h"
+#include "framework/MessageBox.h"
 
 namespace {
 CWinApp* g_app = nullptr;

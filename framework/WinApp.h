@@ -1,8 +1,8 @@
 // The one application object: start-up, its name, and the main window that owns every other window.
 #pragma once
 
-#include "CmdTarget.h"
-#include "String.h"
+#include "framework/CmdTarget.h"
+#include "framework/String.h"
 
 class CWnd;
 

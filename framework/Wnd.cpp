@@ -1,8 +1,8 @@
 // Window calls and dispatch of messages to the handlers of the message maps.
-#include "Wnd.h"
+#include "framework/Wnd.h"
 
-#include "DataExchange.h"
-#include "WinApp.h"
+#include "framework/DataExchange.h"
+#include "framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 

@@ -3,7 +3,7 @@
 
 #include <list>
 
-#include "CmdTarget.h"
+#include "framework/CmdTarget.h"
 
 class CDataExchange;
 

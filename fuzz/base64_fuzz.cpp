@@ -1,5 +1,5 @@
 // libFuzzer target: Base64Encode output must have the exact shape and decode back to the input.
-#include "../base64/Base64Encode.h"
+#include "base64/Base64Encode.h"
 
 #include <cstddef>
 #include <cstdint>

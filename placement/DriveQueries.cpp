@@ -1,5 +1,5 @@
 // The system's drive queries, kept apart so that tests can link scripted drives in their place.
-#include "DriveQueries.h"
+#include "placement/DriveQueries.h"
 
 DWORD ListLogicalDrives(DWORD length, LPSTR buffer) { return ::GetLogicalDriveStringsA(length, buffer); }
 

@@ -1,9 +1,9 @@
 // Every drive gets the size query; only those with a size get the type query.
-#include "RemovableDrives.h"
+#include "placement/RemovableDrives.h"
 
 #include <cstring>
 
-#include "DriveQueries.h"
+#include "placement/DriveQueries.h"
 
 bool SearchRemovableDrives(const std::function<bool(const char* root)>& search) {
     // One byte more than the length passed: the list is ended by an empty string even when the

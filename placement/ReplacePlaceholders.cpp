@@ -1,9 +1,9 @@
 // The placeholder search: walks one tree depth first and offers to copy the certificate over each placeholder.
 #include <cstring>
 
-#include "../app/CertSetupDlg.h"
-#include "../framework/MessageBox.h"
-#include "../framework/String.h"
+#include "app/CertSetupDlg.h"
+#include "framework/MessageBox.h"
+#include "framework/String.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // "開始": pick the certificate and put it over the placeholders of the first removable drive that has any.
-#include "../app/CertSetupDlg.h"
-#include "../app/CertificatePicker.h"
-#include "../app/CommandLock.h"
-#include "../framework/MessageBox.h"
-#include "RemovableDrives.h"
+#include "app/CertSetupDlg.h"
+#include "app/CertificatePicker.h"
+#include "app/CommandLock.h"
+#include "framework/MessageBox.h"
+#include "placement/RemovableDrives.h"
 
 void CCertSetupDlg::OnBnClickedStart() {
     CCommandLock lock(*this);

@@ -1,5 +1,5 @@
 // Finding, reading and driving the program's windows from the driver process.
-#include "Driver.h"
+#include "tests/e2e/Driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main dialog as a user meets it: its texts and controls, the keyboard, ending, and the picker.
 #include <gtest/gtest.h>
 
-#include "Driver.h"
+#include "tests/e2e/Driver.h"
 
 using namespace e2e;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver.h"
+#include "tests/e2e/Driver.h"
 
 using namespace e2e;
 

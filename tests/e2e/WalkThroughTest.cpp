@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "Driver.h"
+#include "tests/e2e/Driver.h"
 
 using namespace e2e;
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "../../app/CertSetupDlg.h"
-#include "../../base64/Base64Encode.h"
-#include "../../base64/Base64FileText.h"
-#include "../../base64/InputFile.h"
-#include "../../base64/ShowBase64Dlg.h"
-#include "Base64Text.h"
-#include "MessageBoxRecorder.h"
+#include "app/CertSetupDlg.h"
+#include "base64/Base64Encode.h"
+#include "base64/Base64FileText.h"
+#include "base64/InputFile.h"
+#include "base64/ShowBase64Dlg.h"
+#include "tests/unit/Base64Text.h"
+#include "tests/unit/MessageBoxRecorder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Unit tests for Base64Encode: known encodings, exact output length, no stray writes.
-#include "../../base64/Base64Encode.h"
-#include "Base64Text.h"
+#include "base64/Base64Encode.h"
+#include "tests/unit/Base64Text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../base64/Base64Encode.h"
+#include "base64/Base64Encode.h"
 
 // Input and output live in exactly sized heap blocks, so the sanitized build
 // reports any read past count or write past the NUL.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../app/CertificatePicker.h"
+#include "app/CertificatePicker.h"
 
 TEST(CertificatePicker, RecordHasOnlyItsFiveMembersSet) {
     char path[MAX_PATH];

@@ -6,13 +6,13 @@
 #include <new>
 #include <vector>
 
-#include "../../app/CertSetupApp.h"
-#include "../../app/CommandLock.h"
-#include "../../framework/Dialog.h"
-#include "../../framework/DialogPlacement.h"
-#include "../../framework/MessageBox.h"
-#include "../../res/resource.h"
-#include "MessageBoxRecorder.h"
+#include "app/CertSetupApp.h"
+#include "app/CommandLock.h"
+#include "framework/Dialog.h"
+#include "framework/DialogPlacement.h"
+#include "framework/MessageBox.h"
+#include "res/resource.h"
+#include "tests/unit/MessageBoxRecorder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Takes the place of the real message box in the test build.
-#include "MessageBoxRecorder.h"
+#include "tests/unit/MessageBoxRecorder.h"
 
 #include <deque>
 
-#include "../../framework/MessageBox.h"
+#include "framework/MessageBox.h"
 
 namespace {
 std::vector<RecordedMessageBox> g_shown;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "../../app/CertSetupApp.h"
-#include "../../app/CertSetupDlg.h"
-#include "../../framework/Dialog.h"
-#include "../../res/resource.h"
+#include "app/CertSetupApp.h"
+#include "app/CertSetupDlg.h"
+#include "framework/Dialog.h"
+#include "res/resource.h"
 
 namespace {
 

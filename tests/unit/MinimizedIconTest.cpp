@@ -1,7 +1,7 @@
 // The minimised window's icon position, with its truncating division.
 #include <gtest/gtest.h>
 
-#include "../../app/MinimizedIcon.h"
+#include "app/MinimizedIcon.h"
 
 TEST(MinimizedIcon, CentresWithSignedTruncatingArithmetic) {
     struct Case {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../../app/CertSetupDlg.h"
-#include "MessageBoxRecorder.h"
+#include "app/CertSetupDlg.h"
+#include "tests/unit/MessageBoxRecorder.h"
 
 namespace {
 

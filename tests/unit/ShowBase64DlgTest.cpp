@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "../../base64/ShowBase64Dlg.h"
-#include "../../res/resource.h"
+#include "base64/ShowBase64Dlg.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../../placement/DriveQueries.h"
-#include "../../placement/RemovableDrives.h"
+#include "placement/DriveQueries.h"
+#include "placement/RemovableDrives.h"
 
 namespace {
 

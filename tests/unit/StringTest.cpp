@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../framework/String.h"
+#include "framework/String.h"
 
 TEST(String, FormatsTextAndNumbersInThePrintfManner) {
     const std::string path = "E:\\表\\ソフト\\CERTKEY.PFX";  // 表 and ソ end in byte 0x5C

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../../res/resource.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Test entry: the framework is set up as the program's own entry would set it up.
 #include <gtest/gtest.h>
 
-#include "../../framework/WinApp.h"
+#include "framework/WinApp.h"
 
 int main(int argc, char** argv) {
     AfxWinInit(::GetModuleHandleA(nullptr));
