@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Every test: the Windows unit and end-to-end tests under Wine in a private display, then the native ones.
+# Every test: the code style, the Windows unit and end-to-end tests under Wine in a private display,
+# then the native ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
 wine_prefix_ready
 status=0
+tools/check-format.sh || status=$?
 tools/with-display.sh ctest --test-dir "$build_dir/win32" --output-on-failure || status=$?
 wineserver -k 2>/dev/null || true
 if [ -x tools/native.sh ]; then tools/native.sh test || status=$?; fi
