@@ -1,10 +1,12 @@
 # make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
+# make dist: the release zip in build/dist.
 BUILD ?= build
 WIN32 := $(BUILD)/win32
 JOBS ?= $(shell nproc)
+DIST ?= $(BUILD)/dist
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup build run test screenshots bench fuzz clean
+.PHONY: all setup build run test dist screenshots bench fuzz clean
 
 all: build
 
@@ -21,6 +23,9 @@ run: build
 
 test: build
 	BUILD=$(BUILD) tools/test.sh
+
+dist: build
+	BUILD=$(BUILD) DIST="$(DIST)" tools/dist.sh
 
 screenshots: build
 	BUILD=$(BUILD) tools/run.sh --screenshots docs/screenshots

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every test: the code style, the Windows unit and end-to-end tests under Wine in a private display,
-# the user guide against the program's texts, then the native ones.
+# the user guide against the program's texts and the release package, then the native ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
@@ -10,5 +10,6 @@ tools/check-format.sh || status=$?
 tools/with-display.sh ctest --test-dir "$build_dir/win32" --output-on-failure || status=$?
 wineserver -k 2>/dev/null || true
 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
+tests/release/package_test.sh || status=$?
 if [ -x tools/native.sh ]; then tools/native.sh test || status=$?; fi
 exit $status

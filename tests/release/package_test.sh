@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# make dist gives the same zip twice; the zip holds exactly the exe, the guide with its pictures
+# and SHA256SUMS over them, under ASCII names; the sums check; the exe is the build's, unsigned.
+source "$(dirname "$0")/checks.sh"
+
+make dist BUILD="$BUILD" DIST="$tmp/first" >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+make dist BUILD="$BUILD" DIST="$tmp/second" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+zip=$(cd "$tmp/first" && echo CertSetup-*.zip)
+check "the package is named after the version" '[[ "$zip" =~ ^CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+\.zip$ ]]'
+check "the package and its checksum are all that make dist leaves" \
+  '[ "$(ls -A "$tmp/first" | tr "\n" " ")" = "$zip $zip.sha256 " ]'
+check "make dist says that the package is unsigned" 'grep -q "unsigned" "$tmp/log"'
+check "two runs give the same bytes" 'cmp "$tmp/first/$zip" "$tmp/second/$zip"'
+check "the .sha256 file checks the zip" '(cd "$tmp/first" && sha256sum --quiet -c "$zip.sha256")'
+
+pictures=$(grep -o '<img [^>]*src="[^"]*"' docs/manual.html | sed 's/.*src="\([^"]*\)"/\1/' | sort -u)
+expected=$(printf '%s\n' CertSetup.exe manual.html SHA256SUMS $pictures | sort)
+listed=$(unzip -Z1 "$tmp/first/$zip" | sort)
+check "the zip holds exactly the exe, the guide, its pictures and SHA256SUMS" '[ "$listed" = "$expected" ]'
+check "every name in the zip is ASCII" '! LC_ALL=C grep -q "[^ -~]" <<<"$listed"'
+
+unzip -q "$tmp/first/$zip" -d "$tmp/unpacked"
+summed=$(sed 's/^[0-9a-f]\{64\}  //' "$tmp/unpacked/SHA256SUMS" | sort)
+check "SHA256SUMS covers every other file" '[ "$summed" = "$(grep -vx SHA256SUMS <<<"$expected")" ]'
+check "sha256sum -c passes on SHA256SUMS" '(cd "$tmp/unpacked" && sha256sum --quiet -c SHA256SUMS)'
+check "the exe is the build's, byte for byte" 'cmp "$tmp/unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
+check "the guide is the repository's" 'cmp "$tmp/unpacked/manual.html" docs/manual.html'
+exit $failed

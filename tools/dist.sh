@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Packs the built exe, its checksums and the user guide into build/dist/CertSetup-<version>.zip.
+# Nothing is left in place of the package when a step fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+: "${BUILD:=build}"
+dist=${DIST:-$BUILD/dist}
+exe=$BUILD/win32/CertSetup.exe
+[ -f "$exe" ] || { echo "dist: $exe is missing; make dist builds it" >&2; exit 1; }
+
+# The version block is the one source of the version: its four fields must agree.
+versions=$(sed -n -e 's/^ *\(FILE\|PRODUCT\)VERSION \([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\) *$/\2.\3.\4.\5/p' \
+  -e 's/^ *VALUE "\(File\|Product\)Version", "\([0-9.]*\)" *$/\2/p' res/CertSetup.rc | sort -u)
+if [ "$(wc -l <<<"$versions")" -ne 1 ] || [ -z "$versions" ]; then
+  echo "dist: the version block of res/CertSetup.rc gives no single version:" $versions >&2
+  exit 1
+fi
+version=$versions
+zip=$dist/CertSetup-$version.zip
+mkdir -p "$dist"
+rm -f "$zip" "$zip.sha256"
+work=$(mktemp -d "$dist/.CertSetup-$version.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+echo "dist: CertSetup.exe goes into the package unsigned"
+python3 tools/pack_dist.py "$exe" docs/manual.html "$work/package.zip"
+(cd "$work" && sha256sum package.zip | sed "s/ package\.zip\$/ ${zip##*/}/" >package.zip.sha256)
+mv "$work/package.zip.sha256" "$zip.sha256"
+mv "$work/package.zip" "$zip"
+echo "dist: ${zip#"$PWD"/}"

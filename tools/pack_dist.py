@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Writes the release zip: the exe, the guide with the pictures it shows, and SHA256SUMS over them.
+
+The same inputs give the same bytes: fixed order, dates and permissions.
+Usage: pack_dist.py EXE MANUAL.html OUT.zip
+"""
+import hashlib
+import re
+import sys
+import zipfile
+from pathlib import Path
+
+# The earliest date a zip entry can hold; any fixed date keeps the archive reproducible.
+FIXED_DATE = (1980, 1, 1, 0, 0, 0)
+
+
+def pictures(manual: Path) -> list:
+    """The pictures the guide shows, as paths relative to it, in page order without repeats."""
+    names = re.findall(r'<img [^>]*src="([^"]+)"', manual.read_text(encoding="utf-8"))
+    return list(dict.fromkeys(names))
+
+
+def entry(name: str) -> zipfile.ZipInfo:
+    info = zipfile.ZipInfo(name, FIXED_DATE)
+    info.compress_type = zipfile.ZIP_DEFLATED
+    info.create_system = 0  # MS-DOS, so that no Unix permissions travel with the files
+    info.external_attr = 0
+    return info
+
+
+def main(exe: str, manual: str, out: str) -> None:
+    manual_path = Path(manual)
+    files = {"CertSetup.exe": Path(exe).read_bytes(), "manual.html": manual_path.read_bytes()}
+    for name in pictures(manual_path):
+        if not name.isascii() or name.startswith("/") or ".." in name.split("/"):
+            sys.exit(f"dist: {manual} shows a picture under a name the package cannot hold: {name}")
+        files[name] = (manual_path.parent / name).read_bytes()
+    sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n" for name, data in files.items())
+    files["SHA256SUMS"] = sums.encode("ascii")
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data in files.items():
+            archive.writestr(entry(name), data, compresslevel=9)
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
