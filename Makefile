@@ -1,5 +1,5 @@
 # make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
-# make dist: the release zip in build/dist.
+# make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given.
 BUILD ?= build
 WIN32 := $(BUILD)/win32
 JOBS ?= $(shell nproc)
@@ -24,8 +24,10 @@ run: build
 test: build
 	BUILD=$(BUILD) tools/test.sh
 
+# Only the password file's name is passed on; the tools read the password from it.
 dist: build
-	BUILD=$(BUILD) DIST="$(DIST)" tools/dist.sh
+	BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
+	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" tools/dist.sh
 
 screenshots: build
 	BUILD=$(BUILD) tools/run.sh --screenshots docs/screenshots

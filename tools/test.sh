@@ -11,5 +11,6 @@ tools/with-display.sh ctest --test-dir "$build_dir/win32" --output-on-failure ||
 wineserver -k 2>/dev/null || true
 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
 tests/release/package_test.sh || status=$?
+tests/release/sign_test.sh || status=$?
 if [ -x tools/native.sh ]; then tools/native.sh test || status=$?; fi
 exit $status
