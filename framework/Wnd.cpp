@@ -41,7 +41,15 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, INT_PTR& result) {
     const UINT id = message == WM_COMMAND ? LOWORD(wParam) : 0;
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, code, id);
     if (!entry) return message == WM_COMMAND && AfxGetApp()->OnCmdMsg(code, id);
-    m_defaultRequested = false;
+    // A handler may run a nested modal loop that dispatches other messages to this window, such as a
+    // paint that ends in Default(); each dispatch answers for itself, and the outer one's request is
+    // put back on every way out.
+    const struct DefaultRequestScope {
+        explicit DefaultRequestScope(bool& flag) : flag(flag), outer(flag) { flag = false; }
+        ~DefaultRequestScope() { flag = outer; }
+        bool& flag;
+        const bool outer;
+    } scope(m_defaultRequested);
     result = entry->pfn(*this);
     return !m_defaultRequested;
 }

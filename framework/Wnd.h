@@ -37,5 +37,6 @@ protected:
 
 private:
     std::list<CWnd> m_dlgItems;
+    // Set by Default() during the dispatch in progress; each nested dispatch has its own.
     bool m_defaultRequested = false;
 };

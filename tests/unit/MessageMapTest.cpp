@@ -31,8 +31,17 @@ BEGIN_MESSAGE_MAP(CBaseTarget, CWnd)
 END_MESSAGE_MAP()
 
 class CDerivedTarget : public CBaseTarget {
+public:
+    bool m_nestedPaintHandled = true;
+
 protected:
     void OnSecond() { g_calls.push_back("derived second"); }
+    // As a command whose modal loop delivers a paint of the same window while it runs.
+    void OnNestedLoop() {
+        g_calls.push_back("nested loop");
+        INT_PTR result = 0;
+        m_nestedPaintHandled = OnWndMsg(WM_PAINT, 0, result);
+    }
     void OnPaint() {
         g_calls.push_back("paint");
         CWnd::OnPaint();
@@ -44,6 +53,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
     ON_BN_CLICKED(11, &CDerivedTarget::OnSecond)
+    ON_BN_CLICKED(13, &CDerivedTarget::OnNestedLoop)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
@@ -71,6 +81,17 @@ TEST(MessageMap, ResultsAndDefaultProcessing) {
     EXPECT_FALSE(target.Dispatch(WM_PAINT, 0, result));
     EXPECT_EQ(std::vector<std::string>{"paint"}, g_calls);
     EXPECT_FALSE(target.Dispatch(WM_TIMER, 0, result));
+}
+
+TEST(MessageMap, AHandlerThatDispatchesAPaintToItsOwnWindowStaysHandled) {
+    g_calls.clear();
+    CDerivedTarget target;
+    INT_PTR result = 0;
+    EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(13, BN_CLICKED), result))
+        << "the nested paint's default processing was taken for the click's";
+    EXPECT_FALSE(target.m_nestedPaintHandled) << "the paint itself still goes to default processing";
+    EXPECT_EQ((std::vector<std::string>{"nested loop", "paint"}), g_calls);
+    EXPECT_FALSE(target.Dispatch(WM_PAINT, 0, result)) << "a later paint";
 }
 
 TEST(MessageMap, CommandsNoWindowHandlesReachTheApplication) {
