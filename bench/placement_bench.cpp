@@ -18,7 +18,8 @@ constexpr int kDirectories = 2000;
 constexpr int kFilesPerDirectory = 50;
 constexpr int kRounds = 7;
 
-// Every question is answered no; the deepest one asked and the stack in use then are kept.
+// The benchmark's own message box, linked in place of the system's: every question is answered no;
+// the deepest one asked and the stack in use then are kept.
 std::string g_deepestQuestion;
 const char* g_stackBase;
 size_t g_stackAtDeepest;
