@@ -52,7 +52,9 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     try {
         return dialog->HandleMessage(message, wParam);
     } catch (const std::exception& error) {
-        // Unwinding through user32 is undefined; the handler's own objects have already cleaned up.
+        // Unwinding through user32 is undefined, so the exception stops here. Only what the handler
+        // holds through an owning object (the command lock, the open file, each directory listing)
+        // has been given back on the way.
         AfxReportException(error);
         return TRUE;
     }

@@ -4,8 +4,28 @@
 #include "app/CertSetupDlg.h"
 #include "framework/MessageBox.h"
 #include "framework/String.h"
+#include "placement/DirectoryListing.h"
 
 namespace {
+
+// One level's listing, closed on every way out of that level, also when a question or notice
+// cannot be formatted: an open listing can keep the card from being removed safely.
+class CDirectoryListing {
+public:
+    CDirectoryListing(const char* pattern, WIN32_FIND_DATAA& entry)
+        : m_hListing(OpenDirectoryListing(pattern, &entry)) {}
+    ~CDirectoryListing() {
+        if (IsOpen()) CloseDirectoryListing(m_hListing);
+    }
+    CDirectoryListing(const CDirectoryListing&) = delete;
+    CDirectoryListing& operator=(const CDirectoryListing&) = delete;
+
+    bool IsOpen() const { return m_hListing != INVALID_HANDLE_VALUE; }
+    bool Next(WIN32_FIND_DATAA& entry) { return ::FindNextFileA(m_hListing, &entry) != FALSE; }
+
+private:
+    HANDLE m_hListing;
+};
 
 // Joins the parts into path when the result fits in MAX_PATH with its NUL; otherwise leaves path
 // alone, so that a shortened path is never listed, asked about or copied to. The platform's ANSI
@@ -43,8 +63,8 @@ bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourceP
     if (!JoinPath(wildcardPath, directory, directoryLength, "", 0, wildcard)) return false;
 
     WIN32_FIND_DATAA entry;
-    const HANDLE listing = ::FindFirstFileA(wildcardPath, &entry);
-    if (listing == INVALID_HANDLE_VALUE) return false;
+    CDirectoryListing listing(wildcardPath, entry);
+    if (!listing.IsOpen()) return false;
     char filePath[MAX_PATH];
     char subdirectoryPath[MAX_PATH];
     do {
@@ -66,7 +86,6 @@ bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourceP
         if (!std::strstr(filePath, pattern)) continue;
         found = true;
         OfferCopy(sourcePath, filePath);
-    } while (::FindNextFileA(listing, &entry));
-    ::FindClose(listing);
+    } while (listing.Next(entry));
     return found;
 }

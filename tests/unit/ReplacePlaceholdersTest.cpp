@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/CertSetupDlg.h"
+#include "tests/unit/CountedListings.h"
 #include "tests/unit/MessageBoxRecorder.h"
 
 namespace {
@@ -68,9 +70,13 @@ protected:
         // Outside the searched tree: reached only if ".." were followed.
         Write(m_base + "CERTKEY.PFX", kPlaceholder);
         message_boxes::Reset();
+        counted_listings::Reset();
     }
 
-    void TearDown() override { RemoveTree(Unlimited(m_base)); }
+    void TearDown() override {
+        EXPECT_EQ(0, counted_listings::Open()) << "the search left a directory listing open";
+        RemoveTree(Unlimited(m_base));
+    }
 
     std::string Path(const std::string& relative) const { return m_tree + relative; }
     void Folder(const std::string& relative) const {
@@ -203,6 +209,28 @@ TEST_F(PlaceholderSearch, EachSubTreeIsWalkedWhollyWhereItStandsInTheListing) {
 
     EXPECT_TRUE(Search());
     EXPECT_EQ(expected, Texts());
+}
+
+TEST_F(PlaceholderSearch, RunningOutOfMemoryAtAnyQuestionClosesTheListingOfEveryLevel) {
+    // One placeholder on each of five levels: failing at each question in turn fails once at each depth.
+    std::string folder;
+    for (int level = 0; level < 5; ++level) {
+        Placeholder(folder + "CERTKEY.PFX");
+        folder += "d\\";
+        Folder(folder);
+    }
+    for (size_t failing = 1; failing <= 5; ++failing) {
+        SCOPED_TRACE(testing::Message() << "out of memory at question " << failing);
+        message_boxes::Reset();
+        message_boxes::OnShow([failing](const RecordedMessageBox&) -> int {
+            if (message_boxes::Shown().size() == failing) throw std::bad_alloc();
+            return 0;
+        });
+        EXPECT_THROW(Search(), std::bad_alloc);
+        EXPECT_EQ(failing, message_boxes::Shown().size());
+        EXPECT_EQ(0, counted_listings::Open());
+        counted_listings::Reset();
+    }
 }
 
 TEST_F(PlaceholderSearch, EachYesCopiesAndIsFollowedByItsNoticeBeforeTheNextEntry) {

@@ -1,0 +1,6 @@
+// The system's listing calls, kept apart so that tests can link counted ones in their place.
+#include "placement/DirectoryListing.h"
+
+HANDLE OpenDirectoryListing(LPCSTR pattern, LPWIN32_FIND_DATAA entry) { return ::FindFirstFileA(pattern, entry); }
+
+BOOL CloseDirectoryListing(HANDLE listing) { return ::FindClose(listing); }
