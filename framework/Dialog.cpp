@@ -1,8 +1,6 @@
 // Modal dialogs: the dialog procedure is the boundary that no exception may cross.
 #include "framework/Dialog.h"
 
-#include <exception>
-
 #include "framework/DialogPlacement.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
@@ -51,11 +49,11 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (!dialog) return FALSE;
     try {
         return dialog->HandleMessage(message, wParam);
-    } catch (const std::exception& error) {
+    } catch (...) {
         // Unwinding through user32 is undefined, so the exception stops here. Only what the handler
         // holds through an owning object (the command lock, the open file, each directory listing)
         // has been given back on the way.
-        AfxReportException(error);
+        AfxReportCurrentException();
         return TRUE;
     }
 }

@@ -13,9 +13,17 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
     return AfxShowMessageBox(owner, lpszText, app->m_strAppName, nType);
 }
 
-void AfxReportException(const std::exception& error) {
-    // No allocation here: this runs when memory has already run out.
-    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+void AfxReportCurrentException() {
+    // No allocation here: this runs when memory has already run out. Rethrowing reuses the
+    // exception being handled.
+    bool outOfMemory = false;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+        // Anything else, a std::exception or not, is unexpected.
+    }
     AfxMessageBox(outOfMemory ? "メモリが不足しているため、操作を完了できませんでした。"
                               : "予期しないエラーのため、操作を完了できませんでした。",
                   MB_OK | MB_ICONSTOP);

@@ -1,8 +1,6 @@
 // The application object registers itself when it is constructed, during static initialisation.
 #include "framework/WinApp.h"
 
-#include <exception>
-
 #include "framework/MessageBox.h"
 
 namespace {
@@ -55,8 +53,9 @@ int AfxWinMain(HINSTANCE hInstance) {
     AfxWinInit(hInstance);
     try {
         AfxGetApp()->InitInstance();
-    } catch (const std::exception& error) {
-        AfxReportException(error);
+    } catch (...) {
+        // Nothing thrown may end the process without a word to the user.
+        AfxReportCurrentException();
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "app/CertSetupApp.h"
@@ -107,10 +108,10 @@ TEST_F(DialogOwner, TheMainWindowItselfHasNoOwner) {
 
 namespace {
 
-// Its command runs out of memory while the command lock is engaged.
-class CExhaustedDialog : public CDialog {
+// Its command throws while the command lock is engaged.
+class CThrowingDialog : public CDialog {
 public:
-    CExhaustedDialog() : CDialog(IDD_CERTSETUP_DIALOG) {}
+    explicit CThrowingDialog(std::function<void()> fail) : CDialog(IDD_CERTSETUP_DIALOG), m_fail(std::move(fail)) {}
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -124,7 +125,7 @@ public:
 protected:
     void OnStart() {
         CCommandLock lock(*this);
-        throw std::bad_alloc();
+        m_fail();
     }
     void OnCancel() override {
         m_buttonsEnabledAfterwards = true;
@@ -133,23 +134,40 @@ protected:
         CDialog::OnCancel();
     }
 
+    std::function<void()> m_fail;
+
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CExhaustedDialog, CDialog)
-    ON_BN_CLICKED(IDC_START, &CExhaustedDialog::OnStart)
+BEGIN_MESSAGE_MAP(CThrowingDialog, CDialog)
+    ON_BN_CLICKED(IDC_START, &CThrowingDialog::OnStart)
 END_MESSAGE_MAP()
 
 }  // namespace
 
-TEST_F(MainWindowTest, RunningOutOfMemoryInAHandlerShowsAMessageAndTheDialogGoesOn) {
-    CExhaustedDialog dialog;
-    theApp.m_pMainWnd = &dialog;
-    EXPECT_EQ(IDCANCEL, dialog.DoModal()) << "the dialog did not survive the exception";
-    EXPECT_TRUE(dialog.m_buttonsEnabledAfterwards) << "the command lock was not released";
-    ASSERT_EQ(1u, message_boxes::Shown().size());
-    EXPECT_EQ("メモリが不足しているため、操作を完了できませんでした。", message_boxes::Shown()[0].text);
-    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), message_boxes::Shown()[0].style);
+TEST_F(MainWindowTest, AnythingThrownInAHandlerShowsAMessageAndTheDialogGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* message;
+    };
+    const char* const unexpected = "予期しないエラーのため、操作を完了できませんでした。";
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "メモリが不足しているため、操作を完了できませんでした。"},
+        {"another std::exception", [] { throw std::logic_error("bug"); }, unexpected},
+        {"not a std::exception", [] { throw 42; }, unexpected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        message_boxes::Reset();
+        CThrowingDialog dialog(c.fail);
+        theApp.m_pMainWnd = &dialog;
+        EXPECT_EQ(IDCANCEL, dialog.DoModal()) << "the dialog did not survive the exception";
+        EXPECT_TRUE(dialog.m_buttonsEnabledAfterwards) << "the command lock was not released";
+        ASSERT_EQ(1u, message_boxes::Shown().size());
+        EXPECT_EQ(c.message, message_boxes::Shown()[0].text);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), message_boxes::Shown()[0].style);
+    }
 }
 
 TEST_F(MainWindowTest, MessageBoxesAreOwnedByTheMainWindowAndCaptionedWithTheProgramName) {
