@@ -19,7 +19,7 @@ void CCertSetupDlg::OnBnClickedBase64() {
     if (file.IsOpen()) {
         const Base64ReadResult outcome = ReadBase64Text(file, *this, dlg);
         file.Close();
-        // Part of a file must never pass for the whole of it.
+        // The text of only some of the file must never pass for the whole of it.
         if (outcome.status != Base64Read::Complete) {
             ReportBase64ReadFailure(outcome, path);
             lock.Release();

@@ -1,4 +1,5 @@
-// Wine does not centre a dialog by itself, so the framework does, as users of such programs expect.
+// Neither Windows nor Wine centres a dialog whose template sits at 0, 0 without a centring style; the
+// framework promises to, over the owner or else the work area.
 #include "framework/DialogPlacement.h"
 
 #include <algorithm>
