@@ -7,7 +7,7 @@ class CCommandLock {
 public:
     // Disables 1002, 1004 and IDCANCEL, in that order.
     explicit CCommandLock(CWnd& dialog);
-    // Releases the lock if the command left without doing so, such as on an exception.
+    // Releases the lock on every way out of the command that has not released it already.
     ~CCommandLock();
     CCommandLock(const CCommandLock&) = delete;
     CCommandLock& operator=(const CCommandLock&) = delete;

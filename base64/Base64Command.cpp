@@ -9,23 +9,20 @@
 void CCertSetupDlg::OnBnClickedBase64() {
     CCommandLock lock(*this);
     char path[MAX_PATH];
-    if (!PickCertificate(path)) {
-        lock.Release();
-        return;
-    }
+    if (!PickCertificate(path)) return;
     CShowBase64Dlg dlg;
+    bool show = true;
     // A file that cannot be opened, such as one another program holds, shows an empty box.
     CInputFile file(path);
     if (file.IsOpen()) {
         const Base64ReadResult outcome = ReadBase64Text(file, *this, dlg);
         file.Close();
         // The text of only some of the file must never pass for the whole of it.
-        if (outcome.status != Base64Read::Complete) {
-            ReportBase64ReadFailure(outcome, path);
-            lock.Release();
-            return;
-        }
+        show = outcome.status == Base64Read::Complete;
+        if (!show) ReportBase64ReadFailure(outcome, path);
     }
-    dlg.DoModal();
+    if (show) dlg.DoModal();
+    // The buttons come back before the result dialog object and its text go; declared after the
+    // lock, the dialog would otherwise be destroyed first.
     lock.Release();
 }

@@ -8,13 +8,9 @@
 void CCertSetupDlg::OnBnClickedStart() {
     CCommandLock lock(*this);
     char sourcePath[MAX_PATH];
-    if (!PickCertificate(sourcePath)) {
-        lock.Release();
-        return;
-    }
+    if (!PickCertificate(sourcePath)) return;
     // A drive that held a placeholder ends the command whatever the answers and the copies gave.
     const bool found =
         SearchRemovableDrives([&](const char* root) { return ReplacePlaceholders("CERTKEY.PFX", sourcePath, root); });
     if (!found) AfxMessageBox("リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。", MB_OK, 0);
-    lock.Release();
 }
