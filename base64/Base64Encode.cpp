@@ -2,8 +2,12 @@
 #include "base64/Base64Encode.h"
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
+
+// The largest such count: one byte more starts a group whose text would pass INT_MAX.
+static_assert((kMaxBase64InputBytes + 2ull) / 3 * 4 <= INT_MAX && (kMaxBase64InputBytes + 3ull) / 3 * 4 > INT_MAX);
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/CertSetupDlg.h"
+#include "base64/Base64Encode.h"
 #include "base64/ShowBase64Dlg.h"
 #include "framework/MessageBox.h"
 
@@ -25,8 +26,9 @@ Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShow
         const DWORD error = ::GetLastError();
         if (error != NO_ERROR) return {Base64Read::Failed, error};
     }
-    if (high != 0 || size > kMaxBase64FileSize) return {Base64Read::TooLarge, 0};
-    result.m_strText.Preallocate(EncodedLength(size));
+    // The text of a larger file would not fit in one string, whose length is an int.
+    if (high != 0 || size > kMaxBase64InputBytes) return {Base64Read::TooLarge, 0};
+    result.ReserveText(EncodedLength(size));
 
     unsigned char input[kChunkBytes + 1];
     char output[kChunkBytes / 3 * 4 + 1];

@@ -13,9 +13,6 @@ struct Base64ReadResult {
     DWORD error;  // the platform's error number of the size query or read that failed
 };
 
-// The largest file whose text still fits in one string, whose length is an int: 4 * ceil(size / 3) <= INT_MAX.
-constexpr DWORD kMaxBase64FileSize = 1610612733;
-
 // Appends the standard Base64 text of every byte read to result.m_strText, encoding through encoder,
 // in reads of at most 255 bytes. Bytes that do not complete a group of three wait for the next read,
 // so a short read never leaves padding inside the text. When the text does not fit in memory,

@@ -13,6 +13,8 @@ CShowBase64Dlg::CShowBase64Dlg(CWnd* pParent) : CDialog(IDD_SHOWBASE64_DIALOG, p
 
 CShowBase64Dlg::~CShowBase64Dlg() = default;
 
+void CShowBase64Dlg::ReserveText(int length) { m_strText.Preallocate(length); }
+
 void CShowBase64Dlg::AppendText(const char* text) {
     CString chunk;
     chunk.Format("%s", text);

@@ -11,6 +11,9 @@ public:
     explicit CShowBase64Dlg(CWnd* pParent = nullptr);
     ~CShowBase64Dlg() override;
 
+    // Makes room in m_strText for a text of the given length at once, so that appending up to it
+    // allocates nothing more; std::bad_alloc when memory cannot hold it.
+    void ReserveText(int length);
     // Adds one chunk's text to the end of m_strText, with nothing in between.
     void AppendText(const char* text);
 

@@ -174,7 +174,7 @@ TEST_F(Base64Reading, FailuresAndFilesTooLargeGiveNoText) {
          {Base64Read::TooLarge, 0},
          0},
         {"one byte more than a string can hold the text of",
-         [](CScriptedFile& f) { f.m_sizeLow = kMaxBase64FileSize + 1; },
+         [](CScriptedFile& f) { f.m_sizeLow = kMaxBase64InputBytes + 1; },
          {Base64Read::TooLarge, 0},
          0},
     };
@@ -192,7 +192,7 @@ TEST_F(Base64Reading, FailuresAndFilesTooLargeGiveNoText) {
 
 TEST_F(Base64Reading, ATextTooLargeForMemoryRunsOutBeforeTheFirstRead) {
     CScriptedFile file("", {255});
-    file.m_sizeLow = kMaxBase64FileSize;
+    file.m_sizeLow = kMaxBase64InputBytes;
     EXPECT_THROW(Read(file), std::bad_alloc);
     EXPECT_TRUE(file.m_requests.empty());
 }
