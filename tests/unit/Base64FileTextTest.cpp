@@ -1,5 +1,5 @@
-// The reading step of "Base64表示": whatever sizes the reads deliver, the text is the standard one;
-// a failure shows none.
+// Base64FileText, the reading step of "Base64表示": whatever sizes the reads deliver, the text is the
+// standard one; a failure shows none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "base64/ShowBase64Dlg.h"
 #include "tests/unit/Base64Text.h"
 #include "tests/unit/MessageBoxRecorder.h"
+#include "tests/unit/TempFile.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ private:
     size_t m_offset = 0;
 };
 
-class Base64Reading : public testing::Test {
+class Base64FileText : public testing::Test {
 protected:
     Base64ReadResult Read(CFileReader& file) { return ReadBase64Text(file, m_encoder, m_result); }
     std::string Text() const { return std::string(m_result.m_strText); }
@@ -91,7 +92,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Base64Reading, EveryChunkingOfTheReadsGivesTheStandardText) {
+TEST_F(Base64FileText, EveryChunkingOfTheReadsGivesTheStandardText) {
     const std::vector<DWORD> chunkings[] = {{255}, {1}, {2}, {4}, {128}, {254}, {100, 7, 254, 1, 2}};
     for (size_t size : {1, 2, 3, 254, 255, 256, 510, 1000, 4099}) {
         for (const std::vector<DWORD>& deliveries : chunkings) {
@@ -110,7 +111,7 @@ TEST_F(Base64Reading, EveryChunkingOfTheReadsGivesTheStandardText) {
     }
 }
 
-TEST_F(Base64Reading, FullReadsAskForChunksOf255AndTheRest) {
+TEST_F(Base64FileText, FullReadsAskForChunksOf255AndTheRest) {
     CScriptedFile file(SampleBytes(2 * 255 + 1), {255});
     ASSERT_EQ(Base64Read::Complete, Read(file).status);
     ASSERT_EQ(3u, file.m_requests.size());
@@ -121,21 +122,21 @@ TEST_F(Base64Reading, FullReadsAskForChunksOf255AndTheRest) {
     EXPECT_EQ(Encode(file.m_bytes), Text());
 }
 
-TEST_F(Base64Reading, AnEmptyFileIsNotReadAndGivesNoText) {
+TEST_F(Base64FileText, AnEmptyFileIsNotReadAndGivesNoText) {
     CScriptedFile file("", {255});
     EXPECT_EQ(Base64Read::Complete, Read(file).status);
     EXPECT_TRUE(file.m_requests.empty());
     EXPECT_EQ("", Text());
 }
 
-TEST_F(Base64Reading, AFileThatEndsBeforeItsSizeGivesTheTextOfEveryByteRead) {
+TEST_F(Base64FileText, AFileThatEndsBeforeItsSizeGivesTheTextOfEveryByteRead) {
     CScriptedFile file(SampleBytes(100), {7});
     file.m_sizeLow = 300;
     EXPECT_EQ(Base64Read::Complete, Read(file).status);
     EXPECT_EQ(Encode(file.m_bytes), Text()) << "the last short group must still be encoded, padded";
 }
 
-TEST_F(Base64Reading, FailuresAndFilesTooLargeGiveNoText) {
+TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
     struct Case {
         const char* name;
         void (*arrange)(CScriptedFile&);
@@ -190,37 +191,14 @@ TEST_F(Base64Reading, FailuresAndFilesTooLargeGiveNoText) {
     }
 }
 
-TEST_F(Base64Reading, ATextTooLargeForMemoryRunsOutBeforeTheFirstRead) {
+TEST_F(Base64FileText, ATextTooLargeForMemoryRunsOutBeforeTheFirstRead) {
     CScriptedFile file("", {255});
     file.m_sizeLow = kMaxBase64InputBytes;
     EXPECT_THROW(Read(file), std::bad_alloc);
     EXPECT_TRUE(file.m_requests.empty());
 }
 
-namespace {
-
-// A file of the given bytes in the Windows temporary folder, removed when this goes.
-class TempFile {
-public:
-    explicit TempFile(const std::string& bytes) {
-        char folder[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, folder);
-        ::GetTempFileNameA(folder, "b64", 0, m_path);
-        HANDLE file = ::CreateFileA(m_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        ::CloseHandle(file);
-    }
-    ~TempFile() { ::DeleteFileA(m_path); }
-    const char* Path() const { return m_path; }
-
-private:
-    char m_path[MAX_PATH];
-};
-
-}  // namespace
-
-TEST_F(Base64Reading, ThePlatformsFileCallsGiveTheStandardText) {
+TEST_F(Base64FileText, ThePlatformsFileCallsGiveTheStandardText) {
     for (size_t size : {0, 1, 256, 100000}) {
         const std::string bytes = SampleBytes(size);
         TempFile temp(bytes);
@@ -232,7 +210,7 @@ TEST_F(Base64Reading, ThePlatformsFileCallsGiveTheStandardText) {
     }
 }
 
-TEST_F(Base64Reading, TheFileIsOpenedWithoutSharingAndClosedWhenDone) {
+TEST_F(Base64FileText, TheFileIsOpenedWithoutSharingAndClosedWhenDone) {
     TempFile temp("abc");
     {
         CInputFile file(temp.Path());
@@ -252,7 +230,7 @@ TEST_F(Base64Reading, TheFileIsOpenedWithoutSharingAndClosedWhenDone) {
     EXPECT_FALSE(CInputFile("C:\\no such folder\\client.pfx").IsOpen());
 }
 
-TEST(Base64ReadFailure, NamesTheFileAndForAFailedReadTheErrorNumber) {
+TEST_F(Base64FileText, AFailureNoticeNamesTheFileAndForAFailedReadTheErrorNumber) {
     struct Case {
         Base64ReadResult failure;
         const char* expected;
