@@ -37,8 +37,12 @@ Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShow
     bool ended = size == 0;
     while (!ended) {
         DWORD read = 0;
-        if (!file.ReadFile(input + held, std::min(left, kChunkBytes - held), &read))
-            return {Base64Read::Failed, ::GetLastError()};
+        if (!file.ReadFile(input + held, std::min(left, kChunkBytes - held), &read)) {
+            const DWORD error = ::GetLastError();
+            // The text of only some of the file is never shown, so none is kept.
+            result.m_strText = CString();
+            return {Base64Read::Failed, error};
+        }
         left -= read;
         held += read;
         // A read of 0 bytes ends the file early; the bytes that came before it are still all encoded.

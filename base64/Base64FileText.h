@@ -15,8 +15,8 @@ struct Base64ReadResult {
 
 // Appends the standard Base64 text of every byte read to result.m_strText, encoding through encoder,
 // in reads of at most 255 bytes. Bytes that do not complete a group of three wait for the next read,
-// so a short read never leaves padding inside the text. When the text does not fit in memory,
-// std::bad_alloc comes out before the first read.
+// so a short read never leaves padding inside the text. A failure leaves the text empty. When the
+// text does not fit in memory, std::bad_alloc comes out before the first read.
 Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShowBase64Dlg& result);
 
 // Tells the user, naming the file, why its text is not shown.

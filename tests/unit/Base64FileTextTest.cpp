@@ -1,5 +1,5 @@
 // Base64FileText, the reading step of "Base64表示": whatever sizes the reads deliver, the text is the
-// standard one; a failure shows none.
+// standard one; a failure leaves none and is told with the file's name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +188,7 @@ TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
         EXPECT_EQ(c.expected.status, outcome.status);
         EXPECT_EQ(c.expected.error, outcome.error);
         EXPECT_EQ(c.reads, file.m_requests.size());
+        EXPECT_EQ("", std::string(result.m_strText));
     }
 }
 
