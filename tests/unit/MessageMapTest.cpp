@@ -1,13 +1,18 @@
-// Dispatch through message maps: derived entries first, then the base's, then the application's commands.
+// Dispatch through message maps: derived entries first, then the base's, then the application's
+// commands; and the program's own maps driven to their handlers.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CertSetupApp.h"
 #include "app/CertSetupDlg.h"
 #include "framework/Dialog.h"
 #include "res/resource.h"
+#include "tests/unit/MessageBoxRecorder.h"
+#include "tests/unit/ScriptedDrives.h"
+#include "tests/unit/TempFile.h"
 
 namespace {
 
@@ -100,39 +105,115 @@ TEST(MessageMap, CommandsNoWindowHandlesReachTheApplication) {
     EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), result));
 }
 
-TEST(MessageMap, ProgramMapsHoldTheirEntriesInOrder) {
-    struct Entry {
-        UINT message;
-        UINT code;
-        UINT id;
-    };
-    auto entriesOf = [](const AFX_MSGMAP* map) {
-        std::vector<Entry> entries;
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e)
-            entries.push_back({e->nMessage, e->nCode, e->nID});
-        return entries;
-    };
-    auto same = [](const std::vector<Entry>& a, const std::vector<Entry>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].message != b[i].message || a[i].code != b[i].code || a[i].id != b[i].id) return false;
-        return true;
-    };
+namespace {
 
-    CCertSetupDlg dialog;
-    CDialog plain(IDD_SHOWBASE64_DIALOG);
-    const AFX_MSGMAP* dialogMap = dialog.GetMessageMap();
-    EXPECT_TRUE(same({{WM_PAINT, 0, 0},
-                      {WM_QUERYDRAGICON, 0, 0},
-                      {WM_COMMAND, BN_CLICKED, IDC_START},
-                      {WM_COMMAND, BN_CLICKED, IDC_BASE64}},
-                     entriesOf(dialogMap)));
-    EXPECT_EQ(plain.GetMessageMap(), dialogMap->pfnGetBaseMap());
-    EXPECT_TRUE(same({{WM_COMMAND, 0, IDOK}, {WM_COMMAND, 0, IDCANCEL}}, entriesOf(plain.GetMessageMap())));
+std::string WindowText(HWND window) {
+    std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
 
-    const AFX_MSGMAP* appMap = theApp.GetMessageMap();
-    EXPECT_TRUE(same({{WM_COMMAND, 0, ID_HELP}}, entriesOf(appMap)));
-    EXPECT_TRUE(entriesOf(appMap->pfnGetBaseMap()).empty()) << "the application's base map";
+BOOL CALLBACK FindOtherDialog(HWND window, LPARAM param) {
+    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(param);
+    char name[16] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    if (window == found->first || !::IsWindowVisible(window) || std::string(name) != "#32770") return TRUE;
+    found->second = window;
+    return FALSE;
+}
+
+// The main dialog on its real template, driven through its message maps as a user would drive it.
+// Whenever its thread waits for input, the next step runs: a picker gets the file, a result dialog
+// is noted and closed, and an idle main dialog gets the next click, then OK.
+class CDrivenCertSetupDlg : public CCertSetupDlg {
+public:
+    CDrivenCertSetupDlg(std::vector<int> clicks, const char* file) : m_clicks(std::move(clicks)), m_file(file) {}
+
+    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
+
+    // What each step saw, in order.
+    std::vector<std::string> m_steps;
+
+protected:
+    BOOL OnInitDialog() override {
+        const BOOL result = CCertSetupDlg::OnInitDialog();
+        ::SetTimer(m_hWnd, 1, 20, &CDrivenCertSetupDlg::OnTimer);
+        return result;
+    }
+
+private:
+    static void CALLBACK OnTimer(HWND dialog, UINT, UINT_PTR, DWORD) {
+        reinterpret_cast<CDrivenCertSetupDlg*>(::GetWindowLongPtrA(dialog, DWLP_USER))->Step();
+    }
+
+    void Step() {
+        // A script that goes wrong fails the test instead of hanging it.
+        if (++m_ticks > 500) {
+            ::KillTimer(m_hWnd, 1);
+            m_steps.push_back("gave up");
+            EndDialog(IDABORT);
+            return;
+        }
+        bool locked = true;
+        for (int id : {IDC_START, IDC_BASE64, IDCANCEL})
+            locked = locked && !::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
+        std::pair<HWND, HWND> other{m_hWnd, nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
+        if (HWND window = other.second) {
+            const std::string lock = locked ? ", locked" : ", not locked";
+            HWND comboEx = ::GetDlgItem(window, 0x47C);
+            HWND combo = comboEx ? ::FindWindowExA(comboEx, nullptr, "ComboBox", nullptr) : nullptr;
+            if (HWND field = combo ? ::FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr) {
+                m_steps.push_back("picker" + lock);
+                ::SetWindowTextA(field, m_file);
+            } else {
+                m_steps.push_back("result " + WindowText(::GetDlgItem(window, IDC_BASE64_TEXT)) + lock);
+            }
+            ::PostMessageA(::GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+            return;
+        }
+        if (locked) return;
+        if (m_next < m_clicks.size()) {
+            const int id = m_clicks[m_next++];
+            ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
+        } else {
+            ::KillTimer(m_hWnd, 1);
+            ::PostMessageA(m_hWnd, WM_COMMAND, IDOK, 0);
+        }
+    }
+
+    std::vector<int> m_clicks;
+    const char* m_file;
+    size_t m_next = 0;
+    int m_ticks = 0;
+};
+
+}  // namespace
+
+TEST(MessageMap, TheMainDialogGivesItsIconWhenDraggedAndLeavesHelpToTheApplication) {
+    CDrivenCertSetupDlg dialog({}, "");
+    INT_PTR result = 0;
+    EXPECT_TRUE(dialog.Dispatch(WM_QUERYDRAGICON, 0, result));
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+              result);
+    EXPECT_TRUE(dialog.Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), result));
+}
+
+TEST(MessageMap, EachButtonOfTheMainDialogReachesItsCommandAndOkEndsIt) {
+    message_boxes::Reset();
+    scripted_drives::Reset();
+    const TempFile certificate("abc");
+    CDrivenCertSetupDlg dialog({IDC_START, IDC_BASE64}, certificate.Path());
+    theApp.m_pMainWnd = &dialog;
+    const INT_PTR ended = dialog.DoModal();
+    theApp.m_pMainWnd = nullptr;
+
+    EXPECT_EQ(IDOK, ended);
+    // The Start command finds no removable drive; the Base64 command shows the file's text.
+    EXPECT_EQ((std::vector<std::string>{"picker, locked", "picker, locked", "result YWJj, locked"}), dialog.m_steps);
+    ASSERT_EQ(1u, message_boxes::Shown().size());
+    EXPECT_EQ("リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。", message_boxes::Shown()[0].text);
 }
 
 TEST(RuntimeClass, DialogRecordsChainToTheRoot) {
