@@ -46,7 +46,7 @@ std::vector<KnownEncoding> KnownEncodings() {
 
 class Base64KnownEncodingTest : public testing::TestWithParam<KnownEncoding> {};
 
-TEST_P(Base64KnownEncodingTest, MatchesExpectedText) { EXPECT_EQ(Encode(GetParam().input), GetParam().expected); }
+TEST_P(Base64KnownEncodingTest, MatchesExpectedText) { EXPECT_EQ(GetParam().expected, Encode(GetParam().input)); }
 
 INSTANTIATE_TEST_SUITE_P(Base64Encode, Base64KnownEncodingTest, testing::ValuesIn(KnownEncodings()),
                          [](const testing::TestParamInfo<KnownEncoding>& info) { return info.param.name; });
@@ -71,14 +71,14 @@ TEST_P(Base64LengthTest, WritesExactlyTheTextAndOneNul) {
 
     const int returned = Base64Encode(output.data(), input.data(), lengthCase.count);
 
-    ASSERT_EQ(returned, lengthCase.encodedLength);
+    ASSERT_EQ(lengthCase.encodedLength, returned);
     for (std::size_t i = 0; i < textLength; ++i) {
-        ASSERT_NE(output[i], kSentinel) << "unwritten character at " << i;
-        ASSERT_NE(output[i], '\0') << "early NUL at " << i;
+        ASSERT_NE(kSentinel, output[i]) << "unwritten character at " << i;
+        ASSERT_NE('\0', output[i]) << "early NUL at " << i;
     }
-    EXPECT_EQ(output[textLength], '\0');
-    EXPECT_EQ(std::string(output.begin() + textLength + 1, output.end()), std::string(kGuardBytes, kSentinel));
-    EXPECT_EQ(input, inputBefore);
+    EXPECT_EQ('\0', output[textLength]);
+    EXPECT_EQ(std::string(kGuardBytes, kSentinel), std::string(output.begin() + textLength + 1, output.end()));
+    EXPECT_EQ(inputBefore, input);
 }
 
 // 13 to 15 straddle the point where the twelve-byte inner step takes over.
@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Base64Encode, Base64LengthTest,
 
 TEST(Base64EncodeTest, EmptyInputIsNeverRead) {
     char output[2] = {'x', 'x'};
-    EXPECT_EQ(Base64Encode(output, nullptr, 0), 0);
-    EXPECT_EQ(output[0], '\0');
-    EXPECT_EQ(output[1], 'x');
+    EXPECT_EQ(0, Base64Encode(output, nullptr, 0));
+    EXPECT_EQ('\0', output[0]);
+    EXPECT_EQ('x', output[1]);
 }
 
 // 255 bytes is a whole number of groups, so encoding in such chunks must join
@@ -104,7 +104,7 @@ TEST(Base64EncodeTest, ChunksOf255JoinToTheWholeEncoding) {
     for (std::size_t offset = 0; offset < input.size(); offset += 255) {
         joined += Encode(input.substr(offset, 255));
     }
-    EXPECT_EQ(joined, Encode(input));
+    EXPECT_EQ(Encode(input), joined);
 }
 
 }  // namespace
