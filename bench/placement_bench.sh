@@ -6,11 +6,8 @@ source "$(dirname "$0")/../tools/wine-env.sh"
 bench_dir=$build_dir/bench-placement
 export WINEPREFIX=$bench_dir/wineprefix
 wine_prefix_ready
-wine_map_drive t "$bench_dir/drive" floppy
-# Drive types are read when the wineserver starts.
-wineserver -k 2>/dev/null || true
-wineserver -w
+wine_map_drives t "$bench_dir/drive" floppy
 status=0
 wine "$build_dir/win32/placement_bench.exe" 'T:\' || status=$?
-wineserver -k 2>/dev/null || true
+wine_stop
 exit $status

@@ -23,5 +23,5 @@ chown "$user:$user" "$home"
 # Wine insists that the prefix, and the home it keeps its profile in, belong to the user running it.
 exec setpriv --reuid=$user --regid=$user --clear-groups \
   env HOME="$home" USER=nobody LOGNAME=nobody BUILD="$home" WINEPREFIX="$home/wineprefix" \
-  bash -c 'source "$0"; wine_prefix_ready; status=0; "$@" || status=$?; wineserver -k 2>/dev/null || true; exit $status' \
+  bash -c 'source "$0"; wine_prefix_ready; status=0; "$@" || status=$?; wine_stop; exit $status' \
   "$repo_root/tools/wine-env.sh" "$@"

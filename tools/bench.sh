@@ -10,7 +10,7 @@ tools/native.sh bench
 
 echo "== Base64 command's reading step under Wine"
 wine "$build_dir/win32/base64_read_bench.exe"
-wineserver -k 2>/dev/null || true
+wine_stop
 
 echo "== Placeholder search under Wine"
 bench/placement_bench.sh

@@ -28,9 +28,7 @@ if [ ! -f "$demo/sample.pfx" ]; then
   rm -f "$demo/sample-key.pem"
 fi
 # Wine's floppy type makes the card's drive removable.
-wine_map_drive e "$demo/sdcard" floppy
-wineserver -k 2>/dev/null || true
-wineserver -w
+wine_map_drives e "$demo/sdcard" floppy
 
 if [ -z "$shots" ]; then
   echo "CertSetup: the SD card is drive E: ($demo/sdcard); pick $demo/sample.pfx"
@@ -46,7 +44,7 @@ CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx \
   "$repo_root/tools/with-display.sh" wine "$build_dir/win32/tests/CertSetupDriver.exe" \
   --gtest_filter='WalkThrough.*' --gtest_brief=1
 for bmp in "$shots"/*.bmp; do
-  /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+  convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
 done
-wineserver -k 2>/dev/null || true
+wine_stop
 echo "CertSetup: screenshots of the walk-through are in ${shots#"$repo_root"/}"

@@ -8,9 +8,9 @@ wine_prefix_ready
 status=0
 tools/check-format.sh || status=$?
 tools/with-display.sh ctest --test-dir "$build_dir/win32" --output-on-failure || status=$?
-wineserver -k 2>/dev/null || true
+wine_stop
 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
 tests/release/package_test.sh || status=$?
 tests/release/sign_test.sh || status=$?
-if [ -x tools/native.sh ]; then tools/native.sh test || status=$?; fi
+tools/native.sh test || status=$?
 exit $status

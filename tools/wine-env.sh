@@ -23,10 +23,23 @@ wine_prefix_ready() {
   echo "$stamp" >"$WINEPREFIX/.certsetup-ready"
 }
 
-# Maps a drive letter to a folder with a Wine drive type (floppy: removable, hd: fixed).
-wine_map_drive() {
-  local letter=$1 folder=$2 type=$3
-  mkdir -p "$folder"
-  ln -sfn "$folder" "$WINEPREFIX/dosdevices/$letter:"
-  wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+# Stops the prefix's wineserver and every Wine process of it, if any is running.
+wine_stop() {
+  wineserver -k 2>/dev/null || true
+}
+
+# Maps drive letters to folders with Wine drive types (floppy: removable, hd: fixed), given as
+# letter, folder, type, letter, folder, type, ...; then restarts the wineserver, which reads the
+# drive types only when it starts.
+wine_map_drives() {
+  while [ $# -ge 3 ]; do
+    local letter=$1 folder=$2 type=$3
+    shift 3
+    mkdir -p "$folder"
+    ln -sfn "$folder" "$WINEPREFIX/dosdevices/$letter:"
+    wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+  done
+  [ $# -eq 0 ] || { echo "wine_map_drives: letter, folder and type expected" >&2; return 2; }
+  wine_stop
+  wineserver -w
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs a command inside a private Xvfb display and stops that server afterwards.
 set -euo pipefail
+source "$(dirname "$0")/wine-env.sh"
 tmp=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 stop() {
   # Wine's processes go first, so that none of them sees its display vanish.
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  wine_stop
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"

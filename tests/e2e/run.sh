@@ -10,10 +10,5 @@ rm -rf "$CERTSETUP_E2E_DIR"
 mkdir -p "$CERTSETUP_E2E_DIR"
 
 # E: and F: are removable (Wine's floppy type), G: is a fixed disk.
-wine_map_drive e "$drives/e" floppy
-wine_map_drive f "$drives/f" floppy
-wine_map_drive g "$drives/g" hd
-# Drive types are read when the wineserver starts.
-wineserver -k 2>/dev/null || true
-wineserver -w
+wine_map_drives e "$drives/e" floppy f "$drives/f" floppy g "$drives/g" hd
 exec wine "$driver" "$@"

@@ -10,7 +10,7 @@ for _ in $(seq 150); do
   if xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then shown=true; break; fi
   sleep 0.2
 done
-wineserver -k 2>/dev/null || true
+wine_stop
 wait 2>/dev/null || true
 $shown || { echo "FAILED: $1 showed no window captioned $caption" >&2; exit 1; }
 echo "$1 shows its main dialog"
