@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The executable is a 32-bit Windows GUI program that imports only system DLLs and msvcrt, and
-# building it again from the same sources gives the same bytes. $1: the exe, $2: the source tree.
+# The executable is a 32-bit Windows GUI program that imports only system DLLs and msvcrt, carries
+# its manifest, and building it again from the same sources gives the same bytes. $1: the exe, $2:
+# the source tree.
 set -euo pipefail
 # The checks read the tools' English output.
 export LC_ALL=C
@@ -21,6 +22,20 @@ imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'a-z' 'A-Z' | sort)
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
 check "imports only system DLLs and msvcrt" \
   '! grep -qvxE "KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|COMDLG32.DLL|MSVCRT.DLL" <<<"$imports"'
+
+# The manifest, as the loader reads it: run as the user who started it, in code page 932, and
+# nothing that would change the templates' look (visual styles, DPI awareness).
+manifest=$(python3 "$src/tests/manifest-summary.py" "$exe")
+echo "${manifest:-no manifest}" | sed "s/^/  /"
+check "one manifest, RT_MANIFEST 1 in Japanese" '[ "$(grep -c "^manifest: " <<<"$manifest")" = 1 ] &&
+  grep -qx "manifest: RT_MANIFEST 1, language 0x0411" <<<"$manifest"'
+check "the manifest is well-formed XML, an assembly" \
+  'grep -qx "xml: well-formed, root {urn:schemas-microsoft-com:asm.v1}assembly" <<<"$manifest"'
+check "the manifest asks for asInvoker, without uiAccess" \
+  '[ "$(grep "^execution level: " <<<"$manifest")" = "execution level: asInvoker, uiAccess false" ]'
+check "the manifest sets the ja-JP code page and no other setting (no DPI awareness)" \
+  '[ "$(grep "^windows setting: " <<<"$manifest")" = "windows setting: {http://schemas.microsoft.com/SMI/2019/WindowsSettings}activeCodePage ja-JP" ]'
+check "the manifest names no dependency (no Common Controls 6)" '! grep -q "^dependency: " <<<"$manifest"'
 
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT

@@ -1,5 +1,5 @@
 // The compiled resources, read back from the executable: both dialog templates, the icon group,
-// the version block and the language of every resource.
+// the version block and the language of every resource, the manifest's included.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -212,14 +212,15 @@ BOOL CALLBACK AddType(HMODULE module, LPSTR type, LONG_PTR found) {
 
 }  // namespace
 
-TEST(Resources, OnlyIconsDialogsAndVersionAllInJapanese) {
+TEST(Resources, OnlyIconsDialogsVersionAndManifestAllInJapanese) {
     std::set<ResourceKey> found;
     ::EnumResourceTypesA(::GetModuleHandleA(nullptr), &AddType, reinterpret_cast<LONG_PTR>(&found));
     const WORD japanese = 0x0411;
     std::set<ResourceKey> expected{{14, 128, japanese},  // RT_GROUP_ICON; 5 is RT_DIALOG, 16 RT_VERSION, 3 RT_ICON
                                    {5, 102, japanese},
                                    {5, 129, japanese},
-                                   {16, 1, japanese}};
+                                   {16, 1, japanese},
+                                   {24, 1, japanese}};  // RT_MANIFEST, the one the loader reads at start
     for (ULONG_PTR icon = 1; icon <= 9; ++icon) expected.insert({3, icon, japanese});
     EXPECT_EQ(expected, found);
 }
