@@ -50,6 +50,11 @@ void AfxWinInit(HINSTANCE hInstance) {
 }
 
 int AfxWinMain(HINSTANCE hInstance) {
+    // A drive without a medium (an empty card slot or optical drive) then fails its queries
+    // silently instead of raising the system's "no disk" box. Windows XP has no GetErrorMode, so
+    // the inherited mode comes from the first call and is kept.
+    const UINT inherited = ::SetErrorMode(SEM_FAILCRITICALERRORS);
+    ::SetErrorMode(inherited | SEM_FAILCRITICALERRORS);
     AfxWinInit(hInstance);
     try {
         AfxGetApp()->InitInstance();
