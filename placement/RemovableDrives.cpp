@@ -1,4 +1,5 @@
-// Every drive gets the size query; only those with a size get the type query.
+// Every drive gets the type query; only removable ones get the size query, which does I/O: on an
+// unreachable network drive it blocks for tens of seconds, and it spins an optical disc up.
 #include "placement/RemovableDrives.h"
 
 #include <cstring>
@@ -11,10 +12,11 @@ bool SearchRemovableDrives(const std::function<bool(const char* root)>& search) 
     char drives[256] = {};
     ListLogicalDrives(sizeof drives - 1, drives);
     for (const char* root = drives; *root; root += std::strlen(root) + 1) {
+        if (QueryDriveType(root) != DRIVE_REMOVABLE) continue;
+        // An empty slot fails or reports no size.
         ULARGE_INTEGER freeBytesForCaller;
         ULARGE_INTEGER totalBytes;
         if (!QueryDiskSize(root, &freeBytesForCaller, &totalBytes) || totalBytes.QuadPart == 0) continue;
-        if (QueryDriveType(root) != DRIVE_REMOVABLE) continue;
         if (search(root)) return true;
     }
     return false;

@@ -30,21 +30,23 @@ TEST(StartCommandDrives, AsksForTheListWithOneByteLessThanAZeroedBuffer) {
     EXPECT_TRUE(scripted_drives::ListBufferWasZero());
 }
 
-TEST(StartCommandDrives, QueriesSizeThenTypeAndSearchesOnlyRemovableDrivesWithASize) {
+TEST(StartCommandDrives, QueriesTypeThenSizeOfRemovableDrivesOnlyAndSearchesThoseWithASize) {
     const bool found = Walk(
         {
-            {"A:\\", FALSE, kCard, DRIVE_REMOVABLE},  // size query fails: no type query
-            {"B:\\", TRUE, 0, DRIVE_REMOVABLE},       // no medium: no type query
-            {"C:\\", TRUE, kCard, DRIVE_FIXED},       // not removable
-            {"D:\\", TRUE, kCard, DRIVE_CDROM},
-            {"E:\\", TRUE, 1ull << 32, DRIVE_REMOVABLE},  // only the high half of the total is set
-            {"F:\\", TRUE, kCard, DRIVE_REMOVABLE},
+            {"C:\\", TRUE, kCard, DRIVE_FIXED},
+            {"D:\\", TRUE, kCard, DRIVE_REMOTE},  // an unreachable server would block the size query
+            {"E:\\", TRUE, kCard, DRIVE_CDROM},   // the size query would spin the disc up
+            {"F:\\", TRUE, kCard, DRIVE_RAMDISK},
+            {"G:\\", FALSE, kCard, DRIVE_REMOVABLE},      // an empty slot: the size query fails
+            {"H:\\", TRUE, 0, DRIVE_REMOVABLE},           // no size
+            {"I:\\", TRUE, 1ull << 32, DRIVE_REMOVABLE},  // only the high half of the total is set
+            {"J:\\", TRUE, kCard, DRIVE_REMOVABLE},
         },
         {});
     EXPECT_FALSE(found);
     const std::vector<std::string> expected = {
-        "size A:\\", "size B:\\", "size C:\\",   "type C:\\", "size D:\\", "type D:\\",
-        "size E:\\", "type E:\\", "search E:\\", "size F:\\", "type F:\\", "search F:\\",
+        "type C:\\", "type D:\\", "type E:\\", "type F:\\",   "type G:\\", "size G:\\", "type H:\\",
+        "size H:\\", "type I:\\", "size I:\\", "search I:\\", "type J:\\", "size J:\\", "search J:\\",
     };
     EXPECT_EQ(expected, scripted_drives::Calls());
 }
@@ -58,14 +60,14 @@ TEST(StartCommandDrives, StopsAfterTheFirstDriveThatHeldAPlaceholder) {
         },
         {"F:\\", "G:\\"});
     EXPECT_TRUE(found);
-    const std::vector<std::string> expected = {"size E:\\", "type E:\\", "search E:\\",
-                                               "size F:\\", "type F:\\", "search F:\\"};
+    const std::vector<std::string> expected = {"type E:\\", "size E:\\", "search E:\\",
+                                               "type F:\\", "size F:\\", "search F:\\"};
     EXPECT_EQ(expected, scripted_drives::Calls());
 }
 
 TEST(StartCommandDrives, APlaceholderOnAFixedDiskIsNotFound) {
     EXPECT_FALSE(Walk({{"C:\\", TRUE, kCard, DRIVE_FIXED}}, {"C:\\"}));
-    EXPECT_EQ((std::vector<std::string>{"size C:\\", "type C:\\"}), scripted_drives::Calls());
+    EXPECT_EQ(std::vector<std::string>{"type C:\\"}, scripted_drives::Calls());
 }
 
 TEST(StartCommandDrives, AnEmptyListQueriesNothing) {
