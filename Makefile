@@ -1,7 +1,12 @@
 # make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
 # make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given.
 BUILD ?= build
+# Two trees from the same sources: the shipped program and the benchmarks in $(WIN32), built with
+# the win32 thread variant of the compilers, whose runtime imports nothing newer than Windows XP;
+# the tests in $(TESTS), built with the posix variant that GoogleTest needs, and run against the
+# program of $(WIN32).
 WIN32 := $(BUILD)/win32
+TESTS := $(BUILD)/win32-tests
 JOBS ?= $(shell nproc)
 DIST ?= $(BUILD)/dist
 MAKEFLAGS += --no-print-directory
@@ -15,8 +20,11 @@ setup:
 
 build: setup
 	cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
-	      -DCERTSETUP_TESTS=ON >/dev/null
+	      -DCERTSETUP_TESTS=OFF >/dev/null
 	cmake --build $(WIN32) -j $(JOBS)
+	cmake -S . -B $(TESTS) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-mingw32-posix.cmake -DCMAKE_BUILD_TYPE=Release \
+	      -DCERTSETUP_TESTS=ON -DCERTSETUP_EXE=$(abspath $(WIN32))/CertSetup.exe >/dev/null
+	cmake --build $(TESTS) -j $(JOBS)
 
 run: build
 	BUILD=$(BUILD) tools/run.sh

@@ -14,6 +14,7 @@ elif [ -z "${DISPLAY:-}" ]; then
   shots=$build_dir/screenshots
 fi
 
+exe=$build_dir/win32/CertSetup.exe
 demo=$build_dir/demo
 rm -rf "$demo/sdcard"
 mkdir -p "$demo/sdcard/SETUP"
@@ -33,15 +34,15 @@ wine_map_drives e "$demo/sdcard" floppy
 if [ -z "$shots" ]; then
   echo "CertSetup: the SD card is drive E: ($demo/sdcard); pick $demo/sample.pfx"
   cd "$demo"
-  wine "$build_dir/win32/CertSetup.exe"
+  wine "$exe"
   exit 0
 fi
 
 mkdir -p "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
 cd "$demo"
-CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx \
-  "$repo_root/tools/with-display.sh" wine "$build_dir/win32/tests/CertSetupDriver.exe" \
+CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx CERTSETUP_EXE=$exe \
+  "$repo_root/tools/with-display.sh" wine "$build_dir/win32-tests/tests/CertSetupDriver.exe" \
   --gtest_filter='WalkThrough.*' --gtest_brief=1
 for bmp in "$shots"/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"

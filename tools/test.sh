@@ -7,7 +7,7 @@ source tools/wine-env.sh
 wine_prefix_ready
 status=0
 tools/check-format.sh || status=$?
-tools/with-display.sh ctest --test-dir "$build_dir/win32" --output-on-failure || status=$?
+tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure || status=$?
 wine_stop
 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
 tests/release/package_test.sh || status=$?

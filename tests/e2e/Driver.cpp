@@ -46,13 +46,6 @@ void PressKey(HWND window, UINT virtualKey) {
 
 namespace {
 
-std::string DriverFolder() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    return folder.substr(0, folder.find_last_of('\\'));
-}
-
 struct TopLevelSearch {
     DWORD processId;
     std::function<bool(HWND)> matches;
@@ -84,8 +77,12 @@ HWND FileNameField(HWND fileDialog) {
 }  // namespace
 
 RunningCertSetup::RunningCertSetup() {
-    std::string exe = DriverFolder();
-    exe = exe.substr(0, exe.find_last_of('\\')) + "\\CertSetup.exe";
+    const char* shipped = std::getenv("CERTSETUP_EXE");
+    if (!shipped) {
+        ADD_FAILURE() << "CERTSETUP_EXE names no program to drive";
+        return;
+    }
+    const std::string exe = UnixToWindowsPath(shipped);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     if (!::CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) {

@@ -24,7 +24,7 @@ void Click(HWND button);
 // Posts a key press (down and up) to a window.
 void PressKey(HWND window, UINT virtualKey);
 
-// A running CertSetup.exe, started from the folder of the driver; ended when this goes.
+// A running CertSetup.exe, the one that CERTSETUP_EXE names (a Unix path); ended when this goes.
 class RunningCertSetup {
 public:
     RunningCertSetup();
