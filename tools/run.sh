@@ -41,9 +41,15 @@ fi
 mkdir -p "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
 cd "$demo"
-CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx CERTSETUP_EXE=$exe \
-  "$repo_root/tools/with-display.sh" wine "$build_dir/win32-tests/tests/CertSetupDriver.exe" \
-  --gtest_filter='WalkThrough.*' --gtest_brief=1
+# Runs one walk-through test of the driver under the given locale.
+walk() {
+  LANG=$1 LC_ALL=$1 CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx CERTSETUP_EXE=$exe \
+    "$repo_root/tools/with-display.sh" wine "$build_dir/win32-tests/tests/CertSetupDriver.exe" \
+    --gtest_filter="WalkThrough.$2" --gtest_brief=1
+}
+walk "$LANG" BothCommandsWithScreenshots
+# As on a Windows of another language: Wine's code page under C.UTF-8 is 1252.
+walk C.UTF-8 MainDialogUnderANonJapaneseLocale
 for bmp in "$shots"/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
 done

@@ -9,6 +9,43 @@
 
 namespace e2e {
 
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                      static_cast<int>(wide.size())));
+    return wide;
+}
+
+std::string FromWide(const std::wstring& wide) {
+    std::string text(wide.size() * 2, '\0');
+    text.resize(::WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), &text[0],
+                                      static_cast<int>(text.size()), nullptr, nullptr));
+    return text;
+}
+
+void EmptyWideFolder(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            EmptyWideFolder(path);
+            ::RemoveDirectoryW(path.c_str());
+        } else {
+            ::DeleteFileW(path.c_str());
+        }
+    } while (::FindNextFileW(listing, &entry));
+    ::FindClose(listing);
+}
+
+}  // namespace
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
@@ -20,12 +57,12 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
 
 std::string WindowText(HWND window) {
     DWORD_PTR length = 0;
-    if (!::SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length)) return {};
-    std::vector<char> text(length + 1, '\0');
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &length)) return {};
+    std::vector<wchar_t> text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    ::SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+    ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
                           kTimeoutMs, &copied);
-    return std::string(text.data(), copied);
+    return FromWide(std::wstring(text.data(), copied));
 }
 
 std::string ClassName(HWND window) {
@@ -83,9 +120,10 @@ RunningCertSetup::RunningCertSetup() {
         return;
     }
     const std::string exe = UnixToWindowsPath(shipped);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!::CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process)) {
+    if (!::CreateProcessW(Wide(exe).c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &m_process)) {
         ADD_FAILURE() << "cannot start " << exe << ": error " << ::GetLastError();
         return;
     }
@@ -161,8 +199,8 @@ bool RunningCertSetup::WaitForExit(DWORD timeoutMs) const {
 void ChooseFile(HWND fileDialog, const std::string& path) {
     HWND field = FileNameField(fileDialog);
     DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, kTimeoutMs,
-                          &ignored);
+    ::SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(path).c_str()), SMTO_ABORTIFHUNG,
+                          kTimeoutMs, &ignored);
     Click(::GetDlgItem(fileDialog, IDOK));
 }
 
@@ -181,34 +219,19 @@ std::string UnixToWindowsPath(const std::string& unixPath) {
     return path;
 }
 
-void EmptyFolder(const std::string& folder) {
-    WIN32_FIND_DATAA entry;
-    HANDLE listing = ::FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (listing == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = entry.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder + "\\" + name;
-        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            EmptyFolder(path);
-            ::RemoveDirectoryA(path.c_str());
-        } else {
-            ::DeleteFileA(path.c_str());
-        }
-    } while (::FindNextFileA(listing, &entry));
-    ::FindClose(listing);
-}
+void EmptyFolder(const std::string& folder) { EmptyWideFolder(Wide(folder)); }
+
+void MakeFolder(const std::string& folder) { ::CreateDirectoryW(Wide(folder).c_str(), nullptr); }
 
 std::string ScratchFolder() {
     const char* base = std::getenv("CERTSETUP_E2E_DIR");
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string folder = UnixToWindowsPath(base ? base : "/tmp") + "\\scratch";
-    ::CreateDirectoryA(folder.c_str(), nullptr);
+    MakeFolder(folder);
     folder += "\\" + std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : folder)
         if (c == '/') c = '_';
-    ::CreateDirectoryA(folder.c_str(), nullptr);
+    MakeFolder(folder);
     EmptyFolder(folder);
     return folder;
 }
@@ -216,7 +239,8 @@ std::string ScratchFolder() {
 std::string DriveRoot(char letter) { return std::string(1, letter) + ":\\"; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -225,7 +249,7 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes(::GetFileSize(file, nullptr), '\0');
     DWORD read = 0;

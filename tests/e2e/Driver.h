@@ -13,7 +13,8 @@ constexpr DWORD kTimeoutMs = 20000;
 // Polls until the condition holds; false when the time runs out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs);
 
-// Texts are read with WM_GETTEXT, so they are the control's current text in code page 932.
+// Texts and paths here are code page 932 whatever the driver's own code page is: windows are read
+// and files laid out through the UTF-16 calls, converted with code page 932 here.
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 LONG Style(HWND window);
@@ -71,6 +72,7 @@ void AnswerMessageBox(HWND box, int buttonId);
 // tests/e2e/run.sh maps (E: and F: removable, G: fixed), emptied on request.
 std::string ScratchFolder();
 std::string DriveRoot(char letter);
+void MakeFolder(const std::string& folder);
 void EmptyFolder(const std::string& folder);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);

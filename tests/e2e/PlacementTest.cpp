@@ -85,6 +85,19 @@ TEST_F(Placement, APlaceholderOnlyOnTheFixedDriveIsNotFound) {
     EXPECT_EQ(kPlaceholder, ReadBytes(DriveRoot('G') + "CERTKEY.PFX"));
 }
 
+// "表" ends in the byte of a backslash, 0x5C: the path stays whole in the search, in both texts
+// and in the copy.
+TEST_F(Placement, APlaceholderBelowAFolderWithAJapaneseNameGetsTheCertificate) {
+    const std::string folder = DriveRoot('E') + "設定表";
+    MakeFolder(folder);
+    const std::string placeholder = folder + "\\CERTKEY.PFX";
+    Placeholder(placeholder);
+
+    EXPECT_EQ((std::vector<std::string>{Question(placeholder), Success(placeholder)}),
+              Start([](const std::string&) { return IDYES; }));
+    EXPECT_EQ(kCertificate, ReadBytes(placeholder));
+}
+
 struct TwoCards {
     bool onE;
     bool onF;

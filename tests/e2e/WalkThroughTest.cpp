@@ -1,4 +1,5 @@
-// One walk through both commands, for people to look at: it runs only when screenshots are asked for.
+// One walk through both commands, and the main dialog on a Windows of another language, for people
+// to look at: they run only when screenshots are asked for.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +42,17 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
         app.WaitForClose(result);
     }
     ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+    app.ClickButton(IDCANCEL);
+    EXPECT_TRUE(app.WaitForExit());
+}
+
+// The driver runs under the program's locale, so its code page tells which one that is.
+TEST(WalkThrough, MainDialogUnderANonJapaneseLocale) {
+    if (!std::getenv("CERTSETUP_SCREENSHOTS") || ::GetACP() == 932)
+        GTEST_SKIP() << "only for tools/run.sh, under a locale whose code page is not 932";
+    RunningCertSetup app;
+    ASSERT_TRUE(app.MainDialog());
+    SaveScreenshot(app.MainDialog(), "5-main-dialog-non-japanese-locale");
     app.ClickButton(IDCANCEL);
     EXPECT_TRUE(app.WaitForExit());
 }

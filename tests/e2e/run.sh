@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Lays out the test drives in the Wine prefix, then runs the end-to-end driver given as $1.
+# Lays out the test drives in the Wine prefix, then runs the end-to-end driver given as the first
+# argument after the options.
 set -euo pipefail
 source "$(dirname "$0")/../../tools/wine-env.sh"
+# --locale NAME: the program and the driver run under that locale instead, as on a Windows of
+# another language.
+if [ "${1:-}" = --locale ]; then
+  export LANG=$2 LC_ALL=$2
+  shift 2
+fi
 driver=$1
 shift
 export CERTSETUP_E2E_DIR=$build_dir/e2e
