@@ -19,6 +19,8 @@ setup:
 	tools/setup.sh
 
 build: setup
+	@# CMake keeps the compiler of a tree's first configure: a tree made with the posix variant starts over.
+	@if grep -qs -- '-posix' $(WIN32)/CMakeFiles/*/CMakeCXXCompiler.cmake; then rm -rf $(WIN32); fi
 	cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
 	      -DCERTSETUP_TESTS=OFF >/dev/null
 	cmake --build $(WIN32) -j $(JOBS)
