@@ -11,9 +11,6 @@ using namespace e2e;
 
 namespace {
 
-const char kResultCaption[] = "Base64エンコード結果";
-constexpr int kTextBox = 1005;
-
 // Written apart from the program's own encoder, one bit at a time, so that the two share nothing.
 std::string ReferenceBase64(const std::string& bytes) {
     const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -56,15 +53,6 @@ void WriteSparseFile(const std::string& path, LONGLONG size) {
     ::CloseHandle(file);
 }
 
-// Starts the command and picks the file.
-void RunBase64Command(const RunningCertSetup& app, const std::string& path) {
-    app.ClickButton(1004);
-    HWND picker = app.WaitForFileDialog();
-    ASSERT_TRUE(picker) << "no picker";
-    ChooseFile(picker, path);
-    EXPECT_TRUE(app.WaitForClose(picker)) << "the picker stayed open";
-}
-
 HWND WaitForResult(const RunningCertSetup& app, DWORD timeoutMs = kTimeoutMs) {
     HWND result = app.WaitForDialog(kResultCaption, timeoutMs);
     if (!result) ADD_FAILURE() << "no result dialog";
@@ -81,7 +69,7 @@ void ExpectLockedWhileOpen(const RunningCertSetup& app, HWND result) {
 void ExpectIdleAfter(const RunningCertSetup& app, HWND closed) {
     EXPECT_TRUE(app.WaitForClose(closed));
     EXPECT_TRUE(WaitUntil([&] { return app.ButtonsAre(true) && ::IsWindowEnabled(app.MainDialog()); }));
-    EXPECT_TRUE(app.ShowsOnlyMainDialog());
+    EXPECT_TRUE(app.StaysWithOnlyMainDialog(0));
     EXPECT_FALSE(app.WaitForExit(0)) << "the program ended";
 }
 
@@ -95,11 +83,10 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfSmallFiles) {
         const std::string path = folder + "\\" + std::to_string(size) + ".pfx";
         const std::string bytes = SampleBytes(size);
         WriteBytes(path, bytes);
-        RunBase64Command(app, path);
+        ASSERT_TRUE(app.PickFile(kBase64Button, path));
         HWND result = WaitForResult(app);
         ASSERT_TRUE(result);
-        if (size == 256) SaveScreenshot(result, "base64-result");
-        EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kTextBox)));
+        EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kResultTextBox)));
         ExpectLockedWhileOpen(app, result);
         Click(::GetDlgItem(result, IDOK));
         ExpectIdleAfter(app, result);
@@ -112,10 +99,10 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfA100KBFileWithNulBytes) 
     const std::string path = ScratchFolder() + "\\large.pfx";
     const std::string bytes = SampleBytes(100003);
     WriteBytes(path, bytes);
-    RunBase64Command(app, path);
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
     HWND result = WaitForResult(app, 180000);
     ASSERT_TRUE(result);
-    EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kTextBox)));
+    EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kResultTextBox)));
     Click(::GetDlgItem(result, IDOK));
     ExpectIdleAfter(app, result);
 }
@@ -126,11 +113,11 @@ TEST_P(WaysToCloseTheResult, EndTheDialogAndReleaseTheButtons) {
     RunningCertSetup app;
     const std::string path = ScratchFolder() + "\\abc.pfx";
     WriteBytes(path, "abc");
-    RunBase64Command(app, path);
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
     HWND result = WaitForResult(app);
     ASSERT_TRUE(result);
     HWND ok = ::GetDlgItem(result, IDOK);
-    HWND box = ::GetDlgItem(result, kTextBox);
+    HWND box = ::GetDlgItem(result, kResultTextBox);
     EXPECT_EQ("YWJj", WindowText(box));
     ASSERT_TRUE(WaitUntil([&] { return app.Focus() == ok; })) << "OK should have the focus when it opens";
     ExpectLockedWhileOpen(app, result);
@@ -164,18 +151,18 @@ TEST(Base64Display, AFileAnotherProgramHoldsGivesAnEmptyBoxAndTheProgramGoesOn) 
     WriteBytes(path, "held");
     HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    RunBase64Command(app, path);
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
     HWND result = WaitForResult(app);
     ::CloseHandle(held);
     ASSERT_TRUE(result);
-    EXPECT_EQ("", WindowText(::GetDlgItem(result, kTextBox)));
+    EXPECT_EQ("", WindowText(::GetDlgItem(result, kResultTextBox)));
     Click(::GetDlgItem(result, IDOK));
     ExpectIdleAfter(app, result);
 
-    RunBase64Command(app, path);
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
     result = WaitForResult(app);
     ASSERT_TRUE(result);
-    EXPECT_EQ("aGVsZA==", WindowText(::GetDlgItem(result, kTextBox)));
+    EXPECT_EQ("aGVsZA==", WindowText(::GetDlgItem(result, kResultTextBox)));
     Click(::GetDlgItem(result, IDOK));
     ExpectIdleAfter(app, result);
 }
@@ -184,7 +171,7 @@ TEST(Base64Display, AFileOf4GiBIsRefusedByNameWithoutAResult) {
     RunningCertSetup app;
     const std::string path = ScratchFolder() + "\\4GiB.pfx";
     WriteSparseFile(path, 4LL << 30);
-    RunBase64Command(app, path);
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ("ファイルが大きすぎるため、Base64表示できません。\n\n(" + path + ") ", MessageBoxText(box));
@@ -200,7 +187,7 @@ TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
     const std::string folder = ScratchFolder();
     const std::string path = folder + "\\1GiB.pfx";
     WriteSparseFile(path, 1LL << 30);
-    RunBase64Command(app, path);
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ("メモリが不足しているため、操作を完了できませんでした。", MessageBoxText(box));
@@ -213,10 +200,10 @@ TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
 
     const std::string small = folder + "\\small.pfx";
     WriteBytes(small, "ok");
-    RunBase64Command(app, small);
+    ASSERT_TRUE(app.PickFile(kBase64Button, small));
     HWND result = WaitForResult(app);
     ASSERT_TRUE(result);
-    EXPECT_EQ("b2s=", WindowText(::GetDlgItem(result, kTextBox)));
+    EXPECT_EQ("b2s=", WindowText(::GetDlgItem(result, kResultTextBox)));
     Click(::GetDlgItem(result, IDOK));
     ExpectIdleAfter(app, result);
 }

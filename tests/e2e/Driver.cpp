@@ -75,12 +75,6 @@ LONG Style(HWND window) { return ::GetWindowLongA(window, GWL_STYLE); }
 
 void Click(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
 
-void PressKey(HWND window, UINT virtualKey) {
-    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16;
-    ::PostMessageA(window, WM_KEYDOWN, virtualKey, scan | 1);
-    ::PostMessageA(window, WM_KEYUP, virtualKey, scan | 1 | (1u << 30) | (1u << 31));
-}
-
 namespace {
 
 struct TopLevelSearch {
@@ -106,7 +100,7 @@ HWND FindTopLevelDialog(DWORD processId, const std::function<bool(HWND)>& matche
 }
 
 HWND FileNameField(HWND fileDialog) {
-    HWND comboEx = ::GetDlgItem(fileDialog, 0x47C);
+    HWND comboEx = ::GetDlgItem(fileDialog, kPickerFileNameBox);
     HWND combo = comboEx ? ::FindWindowExA(comboEx, nullptr, "ComboBox", nullptr) : nullptr;
     return combo ? ::FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
 }
@@ -152,7 +146,7 @@ HWND RunningCertSetup::Focus() const {
 }
 
 bool RunningCertSetup::ButtonsAre(bool enabled) const {
-    for (int id : {1002, 1004, IDCANCEL})
+    for (int id : {kStartButton, kBase64Button, IDCANCEL})
         if ((::IsWindowEnabled(Control(id)) != FALSE) != enabled) return false;
     return true;
 }
@@ -172,7 +166,10 @@ HWND RunningCertSetup::WaitForFileDialog(DWORD timeoutMs) const {
 HWND RunningCertSetup::WaitForMessageBox(DWORD timeoutMs) const {
     HWND found = nullptr;
     WaitUntil(
-        [&] { return (found = FindOtherDialog([](HWND w) { return ::GetDlgItem(w, 0xFFFF) != nullptr; })) != nullptr; },
+        [&] {
+            return (found = FindOtherDialog([](HWND w) { return ::GetDlgItem(w, kMessageBoxText) != nullptr; })) !=
+                   nullptr;
+        },
         timeoutMs);
     return found;
 }
@@ -184,8 +181,8 @@ HWND RunningCertSetup::WaitForDialog(const std::string& caption, DWORD timeoutMs
     return found;
 }
 
-bool RunningCertSetup::ShowsOnlyMainDialog() const {
-    return FindOtherDialog([](HWND) { return true; }) == nullptr;
+bool RunningCertSetup::StaysWithOnlyMainDialog(DWORD forMs) const {
+    return !WaitUntil([&] { return FindOtherDialog([](HWND) { return true; }) != nullptr; }, forMs);
 }
 
 bool RunningCertSetup::WaitForClose(HWND window, DWORD timeoutMs) const {
@@ -194,6 +191,27 @@ bool RunningCertSetup::WaitForClose(HWND window, DWORD timeoutMs) const {
 
 bool RunningCertSetup::WaitForExit(DWORD timeoutMs) const {
     return m_process.hProcess && ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+HWND RunningCertSetup::OpenPicker(int button) const {
+    ClickButton(button);
+    HWND picker = WaitForFileDialog();
+    if (!picker) ADD_FAILURE() << "button " << button << " opened no picker";
+    return picker;
+}
+
+bool RunningCertSetup::PickFile(int button, const std::string& path) const {
+    HWND picker = OpenPicker(button);
+    if (!picker) return false;
+    ChooseFile(picker, path);
+    if (WaitForClose(picker)) return true;
+    ADD_FAILURE() << "the picker stayed open for " << path;
+    return false;
+}
+
+bool RunningCertSetup::CancelPicker(HWND picker) const {
+    CancelFileDialog(picker);
+    return WaitForClose(picker) && WaitUntil([this] { return ButtonsAre(true); });
 }
 
 void ChooseFile(HWND fileDialog, const std::string& path) {
@@ -206,7 +224,7 @@ void ChooseFile(HWND fileDialog, const std::string& path) {
 
 void CancelFileDialog(HWND fileDialog) { Click(::GetDlgItem(fileDialog, IDCANCEL)); }
 
-std::string MessageBoxText(HWND box) { return WindowText(::GetDlgItem(box, 0xFFFF)); }
+std::string MessageBoxText(HWND box) { return WindowText(::GetDlgItem(box, kMessageBoxText)); }
 
 bool HasButton(HWND dialog, int id) { return ::GetDlgItem(dialog, id) != nullptr; }
 
@@ -263,7 +281,11 @@ void SaveScreenshot(HWND window, const std::string& name) {
     const char* folder = std::getenv("CERTSETUP_SCREENSHOTS");
     if (!folder || !*folder) return;
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    ::Sleep(300);
+    // The window is painted by the program's own thread: wait until nothing of it is left to paint,
+    // then once more through that thread's queue, so that the paint has also been carried out.
+    WaitUntil([window] { return !::GetUpdateRect(window, nullptr, FALSE); }, 2000);
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored);
     RECT rect;
     ::GetWindowRect(window, &rect);
     const int width = rect.right - rect.left;

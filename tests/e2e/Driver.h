@@ -6,9 +6,21 @@
 #include <functional>
 #include <string>
 
+#include "tests/common/UserInteraction.h"
+
 namespace e2e {
 
 constexpr DWORD kTimeoutMs = 20000;
+
+// The program's controls that the tests reach by number, and its result dialog's caption.
+constexpr int kStartButton = 1002;
+constexpr int kBase64Button = 1004;
+constexpr int kResultTextBox = 1005;
+inline const std::string kResultCaption = "Base64エンコード結果";
+// The system's own dialogs: the file dialog's file-name box (an Edit in a ComboBox in this
+// ComboBoxEx32), and a message box's text.
+constexpr int kPickerFileNameBox = 0x47C;
+constexpr int kMessageBoxText = 0xFFFF;
 
 // Polls until the condition holds; false when the time runs out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs);
@@ -22,8 +34,6 @@ LONG Style(HWND window);
 // Posts a click, which the target's own message loop carries out, so the driver never waits
 // inside a nested modal loop of the program.
 void Click(HWND button);
-// Posts a key press (down and up) to a window.
-void PressKey(HWND window, UINT virtualKey);
 
 // A running CertSetup.exe, the one that CERTSETUP_EXE names (a Unix path); ended when this goes.
 class RunningCertSetup {
@@ -46,12 +56,19 @@ public:
     HWND WaitForFileDialog(DWORD timeoutMs = kTimeoutMs) const;
     HWND WaitForMessageBox(DWORD timeoutMs = kTimeoutMs) const;
     HWND WaitForDialog(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
-    // No visible window of the program besides the main dialog.
-    bool ShowsOnlyMainDialog() const;
+    // No other window of the program appears for a while: the command has shown all it will.
+    bool StaysWithOnlyMainDialog(DWORD forMs = 300) const;
     // Waits until the window is gone.
     bool WaitForClose(HWND window, DWORD timeoutMs = kTimeoutMs) const;
 
     bool WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
+
+    // Clicks a command's button and waits for its picker; null, and a failure, when none opens.
+    HWND OpenPicker(int button) const;
+    // Runs a command up to the chosen file: the picker opens, takes the path and closes.
+    bool PickFile(int button, const std::string& path) const;
+    // Cancels the picker and waits until the command has released its buttons.
+    bool CancelPicker(HWND picker) const;
 
 private:
     HWND FindOtherDialog(const std::function<bool(HWND)>& matches) const;

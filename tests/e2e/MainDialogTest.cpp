@@ -15,8 +15,8 @@ struct ExpectedControl {
 };
 
 const ExpectedControl kMainControls[] = {
-    {1002, "Button", 0x50010000, "開始"},
-    {1004, "Button", 0x50010000, "Base64表示"},
+    {kStartButton, "Button", 0x50010000, "開始"},
+    {kBase64Button, "Button", 0x50010000, "Base64表示"},
     {IDCANCEL, "Button", 0x50010000, "終了"},
     {0xFFFF, "Static", 0x50020000,
      "ホルネッタ for ナレフカ Officeで\n\nCERTKEY.PFXファイルが作成されたSDカードを接続後\n\n"
@@ -33,7 +33,6 @@ bool IsPushButton(const ExpectedControl& control) { return control.style == 0x50
 TEST(MainDialog, ShowsCaptionAndEveryControlInTemplateOrder) {
     RunningCertSetup app;
     ASSERT_TRUE(app.MainDialog());
-    SaveScreenshot(app.MainDialog(), "main-dialog");
 
     EXPECT_EQ("クライアント証明書設定ツール for ホルネッタ", WindowText(app.MainDialog()));
     // The system adds WS_CLIPSIBLINGS to every top-level window and DS_3DLOOK to every dialog.
@@ -66,8 +65,8 @@ TEST(MainDialog, OpensCentredOnTheScreen) {
 
 TEST(MainDialog, FocusStartsOnStartAndTabVisitsTheThreeButtons) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(1002); }));
-    for (int next : {1004, IDCANCEL, 1002}) {
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
+    for (int next : {kBase64Button, IDCANCEL, kStartButton}) {
         PressKey(app.Focus(), VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(next); })) << "to " << next;
     }
@@ -75,14 +74,12 @@ TEST(MainDialog, FocusStartsOnStartAndTabVisitsTheThreeButtons) {
 
 TEST(MainDialog, EnterRightAfterStartPressesStart) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(1002); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
     PressKey(app.Focus(), VK_RETURN);
     HWND picker = app.WaitForFileDialog();
     ASSERT_TRUE(picker) << "Enter did not start the Start command";
     EXPECT_TRUE(app.ButtonsAre(false));
-    CancelFileDialog(picker);
-    EXPECT_TRUE(app.WaitForClose(picker));
-    EXPECT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+    EXPECT_TRUE(app.CancelPicker(picker));
     EXPECT_FALSE(app.WaitForExit(500)) << "the program ended instead";
 }
 
@@ -90,7 +87,7 @@ class EveryWayOut : public testing::TestWithParam<const char*> {};
 
 TEST_P(EveryWayOut, EndsTheProgram) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(1002); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
     const std::string way = GetParam();
     if (way == "Esc") PressKey(app.Focus(), VK_ESCAPE);
     if (way == "終了") app.ClickButton(IDCANCEL);
@@ -103,11 +100,9 @@ INSTANTIATE_TEST_SUITE_P(MainDialog, EveryWayOut, testing::Values("Esc", "終了
 TEST(MainDialog, NamesItsRegistryRootButWritesNothingUnderIt) {
     {
         RunningCertSetup app;
-        app.ClickButton(1002);
-        HWND picker = app.WaitForFileDialog();
+        HWND picker = app.OpenPicker(kStartButton);
         ASSERT_TRUE(picker);
-        CancelFileDialog(picker);
-        ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+        ASSERT_TRUE(app.CancelPicker(picker));
         app.ClickButton(IDCANCEL);
         ASSERT_TRUE(app.WaitForExit());
     }
@@ -122,20 +117,15 @@ class BothCommands : public testing::TestWithParam<int> {};
 
 TEST_P(BothCommands, PickerLocksTheButtonsAndCancellingShowsNothing) {
     RunningCertSetup app;
-    app.ClickButton(GetParam());
-    HWND picker = app.WaitForFileDialog();
+    HWND picker = app.OpenPicker(GetParam());
     ASSERT_TRUE(picker);
-    SaveScreenshot(picker, "picker");
     EXPECT_TRUE(app.ButtonsAre(false));
     // The picker has no owner, so only the lock keeps the main dialog's buttons from working.
     EXPECT_TRUE(::IsWindowEnabled(app.MainDialog()));
     EXPECT_EQ(nullptr, ::GetWindow(picker, GW_OWNER));
 
-    CancelFileDialog(picker);
-    EXPECT_TRUE(app.WaitForClose(picker));
-    EXPECT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
-    ::Sleep(300);
-    EXPECT_TRUE(app.ShowsOnlyMainDialog());
+    EXPECT_TRUE(app.CancelPicker(picker));
+    EXPECT_TRUE(app.StaysWithOnlyMainDialog());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(1002, 1004));
+INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(kStartButton, kBase64Button));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/UserInteraction.h"
 #include "tests/e2e/Driver.h"
 
 using namespace e2e;
@@ -13,13 +14,6 @@ namespace {
 
 const std::string kCertificate = std::string("PKCS12 bytes\0\x30\x82\xFF", 16);
 const std::string kPlaceholder = "placeholder written by the product";
-const std::string kNotFound = "リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。";
-
-std::string Question(const std::string& path) { return path + "を上書きしますか？ "; }
-std::string Success(const std::string& path) { return "クライアント証明書のコピーが完了しました。\n\n(" + path + ") "; }
-std::string Failure(DWORD error, const std::string& path) {
-    return "クライアント証明書のコピーに失敗しました。(" + std::to_string(error) + ")\n\n(" + path + ") ";
-}
 
 class Placement : public testing::Test {
 protected:
@@ -38,14 +32,7 @@ protected:
         std::vector<std::string> texts;
         RunningCertSetup app;
         if (!app.MainDialog()) return texts;
-        app.ClickButton(1002);
-        HWND picker = app.WaitForFileDialog();
-        if (!picker) {
-            ADD_FAILURE() << "no picker";
-            return texts;
-        }
-        ChooseFile(picker, m_certificate);
-        EXPECT_TRUE(app.WaitForClose(picker));
+        if (!app.PickFile(kStartButton, m_certificate)) return texts;
         for (;;) {
             HWND box = nullptr;
             const bool settled = WaitUntil([&] {
@@ -66,8 +53,7 @@ protected:
             AnswerMessageBox(box, question ? (answer ? answer(texts.back()) : IDNO) : IDOK);
             EXPECT_TRUE(app.WaitForClose(box));
         }
-        ::Sleep(300);
-        EXPECT_TRUE(app.ShowsOnlyMainDialog()) << "a box after the command had ended";
+        EXPECT_TRUE(app.StaysWithOnlyMainDialog()) << "a box after the command had ended";
         EXPECT_TRUE(app.ButtonsAre(true));
         return texts;
     }
@@ -81,7 +67,7 @@ TEST_F(Placement, APlaceholderOnlyOnTheFixedDriveIsNotFound) {
     WriteBytes(DriveRoot('F') + "readme.txt", "not a placeholder");
     Placeholder(DriveRoot('G') + "CERTKEY.PFX");
 
-    EXPECT_EQ(std::vector<std::string>{kNotFound}, Start());
+    EXPECT_EQ(std::vector<std::string>{kNotFoundText}, Start());
     EXPECT_EQ(kPlaceholder, ReadBytes(DriveRoot('G') + "CERTKEY.PFX"));
 }
 
@@ -93,7 +79,7 @@ TEST_F(Placement, APlaceholderBelowAFolderWithAJapaneseNameGetsTheCertificate) {
     const std::string placeholder = folder + "\\CERTKEY.PFX";
     Placeholder(placeholder);
 
-    EXPECT_EQ((std::vector<std::string>{Question(placeholder), Success(placeholder)}),
+    EXPECT_EQ((std::vector<std::string>{QuestionText(placeholder), CopiedText(placeholder)}),
               Start([](const std::string&) { return IDYES; }));
     EXPECT_EQ(kCertificate, ReadBytes(placeholder));
 }
@@ -111,7 +97,7 @@ TEST_P(PlacementOnTwoCards, OnlyTheFirstCardWithAPlaceholderIsSearched) {
     if (GetParam().onF) Placeholder(DriveRoot('F') + "CERTKEY.PFX");
 
     // A no ends the command as well: the drive held a placeholder.
-    EXPECT_EQ(std::vector<std::string>{Question(DriveRoot(GetParam().asked) + "CERTKEY.PFX")}, Start());
+    EXPECT_EQ(std::vector<std::string>{QuestionText(DriveRoot(GetParam().asked) + "CERTKEY.PFX")}, Start());
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, PlacementOnTwoCards,
@@ -128,17 +114,17 @@ TEST_F(Placement, MixedAnswersReplaceExactlyTheAgreedPlaceholders) {
     WriteBytes(root + "SETUP\\other.txt", "other");
 
     const std::vector<std::string> texts =
-        Start([&](const std::string& question) { return question == Question(refused) ? IDNO : IDYES; });
+        Start([&](const std::string& question) { return question == QuestionText(refused) ? IDNO : IDYES; });
 
     ASSERT_EQ(5u, texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (texts[i] == Question(refused)) continue;
+        if (texts[i] == QuestionText(refused)) continue;
         bool isAgreedQuestion = false;
         for (const std::string& path : agreed) {
-            if (texts[i] != Question(path)) continue;
+            if (texts[i] != QuestionText(path)) continue;
             isAgreedQuestion = true;
             ASSERT_LT(i + 1, texts.size());
-            EXPECT_EQ(Success(path), texts[i + 1]);
+            EXPECT_EQ(CopiedText(path), texts[i + 1]);
         }
         EXPECT_TRUE(isAgreedQuestion) << texts[i];
         ++i;
@@ -159,7 +145,7 @@ TEST_F(Placement, AReadOnlyPlaceholderGetsTheFailureNotice) {
     Placeholder(placeholder);
     ::SetFileAttributesA(placeholder.c_str(), FILE_ATTRIBUTE_READONLY);
 
-    EXPECT_EQ((std::vector<std::string>{Question(placeholder), Failure(ERROR_ACCESS_DENIED, placeholder)}),
+    EXPECT_EQ((std::vector<std::string>{QuestionText(placeholder), CopyFailedText(ERROR_ACCESS_DENIED, placeholder)}),
               Start([](const std::string&) { return IDYES; }));
     EXPECT_EQ(kPlaceholder, ReadBytes(placeholder));
 }

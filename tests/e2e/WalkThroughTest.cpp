@@ -17,8 +17,7 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     ASSERT_TRUE(app.MainDialog());
     SaveScreenshot(app.MainDialog(), "1-main-dialog");
 
-    app.ClickButton(1002);
-    HWND picker = app.WaitForFileDialog();
+    HWND picker = app.OpenPicker(kStartButton);
     ASSERT_TRUE(picker);
     SaveScreenshot(picker, "2-picker");
     ChooseFile(picker, certificate);
@@ -31,11 +30,8 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     }
     ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
 
-    app.ClickButton(1004);
-    picker = app.WaitForFileDialog();
-    ASSERT_TRUE(picker);
-    ChooseFile(picker, certificate);
-    HWND result = app.WaitForDialog("Base64エンコード結果", 5000);
+    ASSERT_TRUE(app.PickFile(kBase64Button, certificate));
+    HWND result = app.WaitForDialog(kResultCaption, 5000);
     if (result) {
         SaveScreenshot(result, "4-base64-result");
         PressKey(result, VK_ESCAPE);

@@ -10,6 +10,7 @@
 #include "app/CertSetupDlg.h"
 #include "framework/Dialog.h"
 #include "res/resource.h"
+#include "tests/common/UserInteraction.h"
 #include "tests/unit/MessageBoxRecorder.h"
 #include "tests/unit/ScriptedDrives.h"
 #include "tests/unit/TempFile.h"
@@ -213,7 +214,7 @@ TEST(MessageMap, EachButtonOfTheMainDialogReachesItsCommandAndOkEndsIt) {
     // The Start command finds no removable drive; the Base64 command shows the file's text.
     EXPECT_EQ((std::vector<std::string>{"picker, locked", "picker, locked", "result YWJj, locked"}), dialog.m_steps);
     ASSERT_EQ(1u, message_boxes::Shown().size());
-    EXPECT_EQ("リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。", message_boxes::Shown()[0].text);
+    EXPECT_EQ(kNotFoundText, message_boxes::Shown()[0].text);
 }
 
 TEST(RuntimeClass, DialogRecordsChainToTheRoot) {

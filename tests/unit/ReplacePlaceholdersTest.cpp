@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CertSetupDlg.h"
+#include "tests/common/UserInteraction.h"
 #include "tests/unit/CountedListings.h"
 #include "tests/unit/MessageBoxRecorder.h"
 
@@ -44,12 +45,6 @@ void RemoveTree(const std::wstring& folder) {
         ::FindClose(listing);
     }
     ::RemoveDirectoryW(folder.c_str());
-}
-
-std::string Question(const std::string& path) { return path + "を上書きしますか？ "; }
-std::string Success(const std::string& path) { return "クライアント証明書のコピーが完了しました。\n\n(" + path + ") "; }
-std::string Failure(DWORD error, const std::string& path) {
-    return "クライアント証明書のコピーに失敗しました。(" + std::to_string(error) + ")\n\n(" + path + ") ";
 }
 
 UINT Type(const RecordedMessageBox& box) { return box.style & MB_TYPEMASK; }
@@ -114,7 +109,7 @@ protected:
         message_boxes::OnShow([paths](const RecordedMessageBox& box) {
             if (Type(box) != MB_YESNO) return 0;
             for (const std::string& path : paths)
-                if (box.text == Question(path)) return IDYES;
+                if (box.text == QuestionText(path)) return IDYES;
             return IDNO;
         });
     }
@@ -152,7 +147,7 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
     std::vector<std::string> expected;
     for (const Entry& entry : entries) {
         Placeholder(entry.relative);
-        if (entry.placeholder) expected.push_back(Question(Path(entry.relative)));
+        if (entry.placeholder) expected.push_back(QuestionText(Path(entry.relative)));
     }
     ::SetFileAttributesA(Path("hidden\\CERTKEY.PFX").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
 
@@ -192,7 +187,7 @@ void ListingOrder(const std::string& directory, std::vector<std::string>& questi
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             ListingOrder(directory + name + "\\", questions);
         } else {
-            questions.push_back(Question(directory + name));
+            questions.push_back(QuestionText(directory + name));
         }
     } while (::FindNextFileA(listing, &entry));
     ::FindClose(listing);
@@ -247,10 +242,10 @@ TEST_F(PlaceholderSearch, EachYesCopiesAndIsFollowedByItsNoticeBeforeTheNextEntr
     for (size_t i = 0; i < shown.size(); ++i) {
         ASSERT_EQ(static_cast<UINT>(MB_YESNO), Type(shown[i])) << "a notice with no question before it";
         ++questions;
-        const std::string path = shown[i].text.substr(0, shown[i].text.size() - Question("").size());
+        const std::string path = shown[i].text.substr(0, shown[i].text.size() - QuestionText("").size());
         if (path == Path("keep\\CERTKEY.PFX")) continue;
         ASSERT_LT(i + 1, shown.size());
-        EXPECT_EQ(Success(path), shown[i + 1].text);
+        EXPECT_EQ(CopiedText(path), shown[i + 1].text);
         EXPECT_EQ(static_cast<UINT>(MB_OK), Type(shown[i + 1]));
         ++i;
     }
@@ -278,11 +273,11 @@ TEST_F(PlaceholderSearch, ARefusedCopyIsReportedWithItsErrorAndTheSearchGoesOn) 
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(4u, texts.size());
     const auto failure =
-        std::find(texts.begin(), texts.end(), Failure(ERROR_SHARING_VIOLATION, Path("held\\CERTKEY.PFX")));
+        std::find(texts.begin(), texts.end(), CopyFailedText(ERROR_SHARING_VIOLATION, Path("held\\CERTKEY.PFX")));
     ASSERT_NE(texts.end(), failure);
-    EXPECT_EQ(Question(Path("held\\CERTKEY.PFX")), *(failure - 1));
+    EXPECT_EQ(QuestionText(Path("held\\CERTKEY.PFX")), *(failure - 1));
     EXPECT_EQ(static_cast<UINT>(MB_OK), Type(message_boxes::Shown()[failure - texts.begin()]));
-    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), Success(Path("later\\CERTKEY.PFX"))));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), CopiedText(Path("later\\CERTKEY.PFX"))));
     EXPECT_EQ(kPlaceholder, Read(Path("held\\CERTKEY.PFX")));
     EXPECT_EQ(kCertificate, Read(Path("later\\CERTKEY.PFX")));
 }
@@ -293,7 +288,8 @@ TEST_F(PlaceholderSearch, TheChosenCertificateItselfIsAskedAboutAndLeftWhole) {
     AnswerYesTo({m_source});
 
     EXPECT_TRUE(Search());
-    EXPECT_EQ((std::vector<std::string>{Question(m_source), Failure(ERROR_SHARING_VIOLATION, m_source)}), Texts());
+    EXPECT_EQ((std::vector<std::string>{QuestionText(m_source), CopyFailedText(ERROR_SHARING_VIOLATION, m_source)}),
+              Texts());
     EXPECT_EQ(kCertificate, Read(m_source));
 }
 
@@ -309,9 +305,9 @@ TEST_F(PlaceholderSearch, ReadOnlyPlaceholderGetsTheRefusalNotice) {
     AnswerYesTo({Path("CERTKEY.PFX")});
 
     EXPECT_TRUE(Search());
-    EXPECT_EQ(
-        (std::vector<std::string>{Question(Path("CERTKEY.PFX")), Failure(ERROR_ACCESS_DENIED, Path("CERTKEY.PFX"))}),
-        Texts());
+    EXPECT_EQ((std::vector<std::string>{QuestionText(Path("CERTKEY.PFX")),
+                                        CopyFailedText(ERROR_ACCESS_DENIED, Path("CERTKEY.PFX"))}),
+              Texts());
     EXPECT_EQ(kPlaceholder, Read(Path("CERTKEY.PFX")));
 }
 
@@ -341,8 +337,8 @@ TEST_F(PlaceholderSearch, JoinedPathsOfUpTo259BytesAreHandledAndLongerOnesSkippe
 
     std::vector<std::string> texts = Texts();
     std::sort(texts.begin(), texts.end());
-    std::vector<std::string> expected = {Question(Path(file259)), Success(Path(file259)),
-                                         Question(Path(folder258 + "\\1")), Success(Path(folder258 + "\\1"))};
+    std::vector<std::string> expected = {QuestionText(Path(file259)), CopiedText(Path(file259)),
+                                         QuestionText(Path(folder258 + "\\1")), CopiedText(Path(folder258 + "\\1"))};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, texts);
     EXPECT_EQ(kCertificate, Read(Path(file259)));
@@ -368,7 +364,7 @@ TEST_F(PlaceholderSearch, ATreeAsDeepAsThePathLimitAllowsIsWalkedToItsEnd) {
     Placeholder(folder + "CERTKEY.PFX");
 
     EXPECT_TRUE(Search());
-    EXPECT_EQ(std::vector<std::string>{Question(Path(deepest))}, Texts());
+    EXPECT_EQ(std::vector<std::string>{QuestionText(Path(deepest))}, Texts());
 }
 
 TEST_F(PlaceholderSearch, NamesWithA0x5CTrailByteAreJoinedShownAndCopiedTo) {
@@ -389,8 +385,8 @@ TEST_F(PlaceholderSearch, NamesWithA0x5CTrailByteAreJoinedShownAndCopiedTo) {
     std::sort(texts.begin(), texts.end());
     std::vector<std::string> expected;
     for (const std::string& path : yes) {
-        expected.push_back(Question(path));
-        expected.push_back(Success(path));
+        expected.push_back(QuestionText(path));
+        expected.push_back(CopiedText(path));
         EXPECT_EQ(kCertificate, Read(path)) << path;
     }
     std::sort(expected.begin(), expected.end());

@@ -6,6 +6,7 @@
 
 #include "base64/ShowBase64Dlg.h"
 #include "res/resource.h"
+#include "tests/common/UserInteraction.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ std::string WindowText(HWND window) {
     std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
     text.resize(static_cast<size_t>(::GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
     return text;
-}
-
-void PostKey(HWND window, UINT virtualKey) {
-    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16;
-    ::PostMessageA(window, WM_KEYDOWN, virtualKey, scan | 1);
-    ::PostMessageA(window, WM_KEYUP, virtualKey, scan | 1 | (1u << 30) | (1u << 31));
 }
 
 constexpr INT_PTR kNotClosed = -2;
@@ -57,15 +52,15 @@ struct WayToClose {
 TEST(ShowBase64Dlg, ShowsItsTextAndClosesEveryWay) {
     const WayToClose ways[] = {
         {"OK button", [](HWND dialog, HWND) { ::PostMessageA(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); }, IDOK},
-        {"Enter on OK", [](HWND dialog, HWND) { PostKey(::GetDlgItem(dialog, IDOK), VK_RETURN); }, IDOK},
+        {"Enter on OK", [](HWND dialog, HWND) { PressKey(::GetDlgItem(dialog, IDOK), VK_RETURN); }, IDOK},
         // Without ES_WANTRETURN the multi-line box leaves Enter to the default button.
         {"Enter in the box",
          [](HWND dialog, HWND box) {
              ::PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
-             PostKey(box, VK_RETURN);
+             PressKey(box, VK_RETURN);
          },
          IDOK},
-        {"Esc", [](HWND, HWND box) { PostKey(box, VK_ESCAPE); }, IDCANCEL},
+        {"Esc", [](HWND, HWND box) { PressKey(box, VK_ESCAPE); }, IDCANCEL},
         {"close box", [](HWND dialog, HWND) { ::PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
     };
     std::string text;
