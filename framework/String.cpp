@@ -1,15 +1,97 @@
-// Formatting goes through the system C runtime's printf, sized by the formatter rather than guessed.
+// Short texts live inside the object; formatting goes through the system C runtime's printf, sized by
+// the formatter rather than guessed, except for a lone "%s", which is a copy.
 #include "framework/String.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <new>
+#include <windows.h>
 
-CString::CString(const char* text) : m_text(text ? text : "") {}
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace {
+
+// Sixteen bytes at a time: under Wine the C runtime's strlen takes one at a time, and every text that
+// a string takes in is measured here. Only aligned blocks are read; such a block never reaches into
+// another page, so the bytes around the text that it holds can always be read.
+__attribute__((target("sse2"))) size_t LengthBySse2(const char* text) {
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(text) % 16;
+    const __m128i* block = reinterpret_cast<const __m128i*>(text - offset);
+    const __m128i zero = _mm_setzero_si128();
+    unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(block), zero))) >> offset;
+    if (nuls != 0) return static_cast<size_t>(__builtin_ctz(nuls));
+    do {
+        ++block;
+        nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(block), zero)));
+    } while (nuls == 0);
+    return static_cast<size_t>(reinterpret_cast<const char*>(block) - text) + __builtin_ctz(nuls);
+}
+
+// Windows XP still runs on processors without SSE2. Until this is set, during start-up, strlen serves.
+const bool g_hasSse2 = ::IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE);
+
+int LengthOf(const char* text) {
+    const size_t length = g_hasSse2 ? LengthBySse2(text) : std::strlen(text);
+    if (length > INT_MAX) throw std::bad_alloc();
+    return static_cast<int>(length);
+}
+
+// The text of a lone "%s", for a copy without printf; null otherwise, and for a null text, which
+// printf writes as "(null)".
+const char* LoneText(const char* format, va_list args) {
+    if (format[0] != '%' || format[1] != 's' || format[2] != '\0') return nullptr;
+    va_list peek;
+    va_copy(peek, args);
+    const char* text = va_arg(peek, const char*);
+    va_end(peek);
+    return text;
+}
+
+}  // namespace
+
+CString::CString(const char* text) : CString() {
+    if (text) Assign(text, LengthOf(text));
+}
+
+CString::CString(const CString& other) : CString() { Assign(other.m_data, other.m_length); }
+
+CString::CString(CString&& other) noexcept : CString() { TakeFrom(other); }
+
+CString& CString::operator=(const CString& other) {
+    Assign(other.m_data, other.m_length);
+    return *this;
+}
+
+CString& CString::operator=(CString&& other) noexcept {
+    if (this == &other) return *this;
+    if (!IsInline()) delete[] m_data;
+    m_data = m_inline;
+    m_capacity = kInlineLength;
+    TakeFrom(other);
+    return *this;
+}
+
+CString::~CString() {
+    if (!IsInline()) delete[] m_data;
+}
 
 void CString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    if (const char* text = LoneText(format, args)) {
+        Assign(text, LengthOf(text));
+    } else {
+        FormatList(format, args);
+    }
+    va_end(args);
+}
+
+void CString::FormatList(const char* format, va_list args) {
     // Most texts fit in this buffer and take a single pass.
     char text[512];
     va_list first;
@@ -17,33 +99,88 @@ void CString::Format(const char* format, ...) {
     const int length = ::_vsnprintf(text, sizeof text, format, first);
     va_end(first);
     if (length >= 0 && length < static_cast<int>(sizeof text)) {
-        m_text.assign(text, static_cast<size_t>(length));
-    } else {
-        va_list sizing;
-        va_copy(sizing, args);
-        const int needed = ::_vscprintf(format, sizing);
-        va_end(sizing);
-        std::string longer(needed > 0 ? static_cast<size_t>(needed) : 0, '\0');
-        if (needed > 0) ::_vsnprintf(&longer[0], longer.size() + 1, format, args);
-        m_text.swap(longer);
+        Assign(text, length);
+        return;
     }
-    va_end(args);
+    va_list sizing;
+    va_copy(sizing, args);
+    const int needed = ::_vscprintf(format, sizing);
+    va_end(sizing);
+    // Built apart, since an argument may be this string's own text.
+    CString longer;
+    if (needed > 0) {
+        longer.Reserve(needed);
+        ::_vsnprintf(longer.m_data, static_cast<size_t>(needed) + 1, format, args);
+        longer.m_length = needed;
+    }
+    *this = std::move(longer);
 }
 
 CString& CString::operator+=(const CString& text) {
-    m_text += text.m_text;
+    Append(text.m_data, text.m_length);
     return *this;
 }
 
 CString& CString::operator+=(const char* text) {
-    m_text += text;
+    Append(text, LengthOf(text));
     return *this;
 }
 
 void CString::Preallocate(int length) {
-    // More than the string can ever hold is out of memory like any other failed allocation, not
-    // the library's length_error, which the user would see as an unexpected error.
-    if (length <= 0) return;
-    if (static_cast<size_t>(length) > m_text.max_size()) throw std::bad_alloc();
-    m_text.reserve(static_cast<size_t>(length));
+    // More than memory can give fails in new like any other allocation, with std::bad_alloc, which
+    // the user is told is a lack of memory.
+    if (length > 0) Reserve(length);
+}
+
+void CString::Assign(const char* text, int length) {
+    // A text longer than the room cannot lie inside the old one, which is not kept. The new room is
+    // made apart, so that running out of memory leaves the string as it was.
+    if (length > m_capacity) {
+        CString larger;
+        larger.Reserve(length);
+        *this = std::move(larger);
+    }
+    std::memmove(m_data, text, static_cast<size_t>(length));
+    m_length = length;
+    m_data[m_length] = '\0';
+}
+
+void CString::Append(const char* text, int length) {
+    if (length > m_capacity - m_length) {
+        if (length > INT_MAX - m_length) throw std::bad_alloc();
+        // Doubling keeps a run of appends linear. The text may lie inside this string, so the old
+        // room goes only once both are copied.
+        CString larger;
+        larger.Reserve(std::max(m_length + length, m_capacity > INT_MAX / 2 ? INT_MAX : 2 * m_capacity));
+        larger.Append(m_data, m_length);
+        larger.Append(text, length);
+        *this = std::move(larger);
+        return;
+    }
+    std::memcpy(m_data + m_length, text, static_cast<size_t>(length));
+    m_length += length;
+    m_data[m_length] = '\0';
+}
+
+void CString::Reserve(int length) {
+    if (length <= m_capacity) return;
+    char* larger = new char[static_cast<size_t>(length) + 1];
+    std::memcpy(larger, m_data, static_cast<size_t>(m_length) + 1);
+    if (!IsInline()) delete[] m_data;
+    m_data = larger;
+    m_capacity = length;
+}
+
+void CString::TakeFrom(CString& other) noexcept {
+    if (other.IsInline()) {
+        std::memcpy(m_inline, other.m_inline, static_cast<size_t>(other.m_length) + 1);
+    } else {
+        m_data = other.m_data;
+        m_capacity = other.m_capacity;
+        other.m_data = other.m_inline;
+        other.m_capacity = kInlineLength;
+    }
+    m_length = other.m_length;
+    other.m_length = 0;
+    other.m_inline[0] = '\0';
 }
