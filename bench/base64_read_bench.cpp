@@ -1,4 +1,5 @@
-// The Base64 command's reading step over a 16 MiB file: its time against bare 255-byte reads, and its peak memory.
+// The Base64 command's reading step over a 16 MiB file: its time against bare 255-byte reads, the floor
+// that the reads, the encoding and the text's first writes set below it, and its peak memory.
 #include <windows.h>
 
 #include <psapi.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/CertSetupDlg.h"
@@ -59,6 +61,22 @@ void ReadBare(const char* path) {
     ::CloseHandle(file);
 }
 
+// The same reads, each chunk encoded and, with keep, appended at its known length to a plain string
+// that has the room for the whole text: all that the reading step does but the result dialog's AppendText.
+void ReadEncoding(const char* path, CCertSetupDlg& encoder, bool keep) {
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string text;
+    if (keep) text.reserve(kTextLength);
+    unsigned char input[256];
+    char output[341];
+    DWORD read = 0;
+    while (::ReadFile(file, input, 255, &read, nullptr) && read > 0) {
+        const int length = encoder.EncodeBase64(output, input, read);
+        if (keep) text.append(output, static_cast<size_t>(length));
+    }
+    ::CloseHandle(file);
+}
+
 // As the command does it, up to the point where the result dialog would be shown.
 bool ReadAsTheCommandDoes(const char* path, CCertSetupDlg& encoder, CShowBase64Dlg& result) {
     CInputFile file(path);
@@ -103,11 +121,19 @@ int main() {
     }
 
     double bare = 1e9;
+    double encoding = 1e9;
+    double plainAppend = 1e9;
     double step = 1e9;
     for (int round = 0; complete && round < kRounds; ++round) {
         double start = Now();
         ReadBare(path);
         bare = std::min(bare, Now() - start);
+        start = Now();
+        ReadEncoding(path, encoder, false);
+        encoding = std::min(encoding, Now() - start);
+        start = Now();
+        ReadEncoding(path, encoder, true);
+        plainAppend = std::min(plainAppend, Now() - start);
         CShowBase64Dlg result;
         start = Now();
         complete = ReadAsTheCommandDoes(path, encoder, result);
@@ -121,6 +147,9 @@ int main() {
 
     std::printf("file %u bytes, text %d bytes, best of %d\n", static_cast<unsigned>(kFileBytes), kTextLength, kRounds);
     std::printf("%-36s%8.1f ms\n", "bare 255-byte ReadFile loop:", bare * 1000);
+    std::printf("%-36s%8.1f ms: %.2f x\n", "  the same, each chunk encoded:", encoding * 1000, encoding / bare);
+    std::printf("%-36s%8.1f ms: %.2f x\n", "  and appended at its known length:", plainAppend * 1000,
+                plainAppend / bare);
     std::printf("%-36s%8.1f ms\n", "reading step:", step * 1000);
     std::printf("reading step vs bare reads: %.2f x (goal <= 1.5)\n", step / bare);
     PrintGrowth("peak private bytes (pagefile usage):", before.PagefileUsage, after.PeakPagefileUsage);
