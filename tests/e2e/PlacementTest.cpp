@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Placement, PlacementOnTwoCards,
 
 TEST_F(Placement, MixedAnswersReplaceExactlyTheAgreedPlaceholders) {
     const std::string root = DriveRoot('E');
-    ::CreateDirectoryA((root + "keep").c_str(), nullptr);
-    ::CreateDirectoryA((root + "SETUP").c_str(), nullptr);
+    MakeFolder(root + "keep");
+    MakeFolder(root + "SETUP");
     const std::string agreed[] = {root + "CERTKEY.PFX", root + "SETUP\\old-CERTKEY.PFX.1"};
     const std::string refused = root + "keep\\CERTKEY.PFX";
     for (const std::string& path : agreed) Placeholder(path);
