@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command inside a private Xvfb display and stops that server afterwards.
 set -euo pipefail
-source "$(dirname "$0")/wine-env.sh"
+here=$(dirname "$0")
 tmp=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 stop() {
-  # Wine's processes go first, so that none of them sees its display vanish.
-  wine_stop
+  # Wine's processes go first, so that none of them sees its display vanish. The Wine environment
+  # is taken in a subshell: the command runs under the caller's, its locale included.
+  (source "$here/wine-env.sh" && wine_stop)
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
