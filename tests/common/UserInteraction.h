@@ -1,4 +1,5 @@
-// What the user is shown and does, as both test tiers script it: the Start command's texts and a key press.
+// What the user is shown and does, as both test tiers script it: the Start command's texts, a key
+// press, and the file dialog's file-name field.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +16,14 @@ inline std::string CopiedText(const std::string& path) {
 
 inline std::string CopyFailedText(DWORD error, const std::string& path) {
     return "クライアント証明書のコピーに失敗しました。(" + std::to_string(error) + ")\n\n(" + path + ") ";
+}
+
+// The file dialog's file-name field: an Edit in a ComboBox in its ComboBoxEx32, control 0x47C.
+// Null for any other window.
+inline HWND FileNameField(HWND fileDialog) {
+    HWND comboEx = ::GetDlgItem(fileDialog, 0x47C);
+    HWND combo = comboEx ? ::FindWindowExA(comboEx, nullptr, "ComboBox", nullptr) : nullptr;
+    return combo ? ::FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
 }
 
 // Posts a key's press and release, which the window's own message loop then carries out.

@@ -99,12 +99,6 @@ HWND FindTopLevelDialog(DWORD processId, const std::function<bool(HWND)>& matche
     return search.found;
 }
 
-HWND FileNameField(HWND fileDialog) {
-    HWND comboEx = ::GetDlgItem(fileDialog, kPickerFileNameBox);
-    HWND combo = comboEx ? ::FindWindowExA(comboEx, nullptr, "ComboBox", nullptr) : nullptr;
-    return combo ? ::FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
-}
-
 }  // namespace
 
 RunningCertSetup::RunningCertSetup() {

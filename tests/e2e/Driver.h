@@ -17,9 +17,7 @@ constexpr int kStartButton = 1002;
 constexpr int kBase64Button = 1004;
 constexpr int kResultTextBox = 1005;
 inline const std::string kResultCaption = "Base64エンコード結果";
-// The system's own dialogs: the file dialog's file-name box (an Edit in a ComboBox in this
-// ComboBoxEx32), and a message box's text.
-constexpr int kPickerFileNameBox = 0x47C;
+// A message box's text, in the system's own dialog.
 constexpr int kMessageBoxText = 0xFFFF;
 
 // Polls until the condition holds; false when the time runs out.

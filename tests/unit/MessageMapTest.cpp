@@ -14,6 +14,7 @@
 #include "tests/unit/MessageBoxRecorder.h"
 #include "tests/unit/ScriptedDrives.h"
 #include "tests/unit/TempFile.h"
+#include "tests/unit/WindowText.h"
 
 namespace {
 
@@ -108,12 +109,6 @@ TEST(MessageMap, CommandsNoWindowHandlesReachTheApplication) {
 
 namespace {
 
-std::string WindowText(HWND window) {
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
 BOOL CALLBACK FindOtherDialog(HWND window, LPARAM param) {
     auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(param);
     char name[16] = {};
@@ -162,9 +157,7 @@ private:
         ::EnumThreadWindows(::GetCurrentThreadId(), &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
         if (HWND window = other.second) {
             const std::string lock = locked ? ", locked" : ", not locked";
-            HWND comboEx = ::GetDlgItem(window, 0x47C);
-            HWND combo = comboEx ? ::FindWindowExA(comboEx, nullptr, "ComboBox", nullptr) : nullptr;
-            if (HWND field = combo ? ::FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr) {
+            if (HWND field = FileNameField(window)) {
                 m_steps.push_back("picker" + lock);
                 ::SetWindowTextA(field, m_file);
             } else {

@@ -7,14 +7,9 @@
 #include "base64/ShowBase64Dlg.h"
 #include "res/resource.h"
 #include "tests/common/UserInteraction.h"
+#include "tests/unit/WindowText.h"
 
 namespace {
-
-std::string WindowText(HWND window) {
-    std::string text(static_cast<size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
 
 constexpr INT_PTR kNotClosed = -2;
 
