@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/common/FolderTree.h"
+
 namespace e2e {
 
 namespace {
@@ -23,25 +25,6 @@ std::string FromWide(const std::wstring& wide) {
     text.resize(::WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), &text[0],
                                       static_cast<int>(text.size()), nullptr, nullptr));
     return text;
-}
-
-void EmptyWideFolder(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    HANDLE listing = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (listing == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            EmptyWideFolder(path);
-            ::RemoveDirectoryW(path.c_str());
-        } else {
-            ::DeleteFileW(path.c_str());
-        }
-    } while (::FindNextFileW(listing, &entry));
-    ::FindClose(listing);
 }
 
 }  // namespace
@@ -231,7 +214,7 @@ std::string UnixToWindowsPath(const std::string& unixPath) {
     return path;
 }
 
-void EmptyFolder(const std::string& folder) { EmptyWideFolder(Wide(folder)); }
+void EmptyFolder(const std::string& folder) { EmptyFolderTree(Wide(folder)); }
 
 void MakeFolder(const std::string& folder) { ::CreateDirectoryW(Wide(folder).c_str(), nullptr); }
 

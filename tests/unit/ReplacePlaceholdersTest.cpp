@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CertSetupDlg.h"
+#include "tests/common/FolderTree.h"
 #include "tests/common/UserInteraction.h"
 #include "tests/unit/CountedListings.h"
 #include "tests/unit/MessageBoxRecorder.h"
@@ -26,26 +27,6 @@ std::wstring Wide(const std::string& path) {
 // The \\?\ form reaches paths that the ANSI calls refuse, so the fixture can build and remove
 // trees beyond the limit that the search has to respect.
 std::wstring Unlimited(const std::string& path) { return L"\\\\?\\" + Wide(path); }
-
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    HANDLE listing = ::FindFirstFileW((folder + L"*").c_str(), &entry);
-    if (listing != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + name;
-            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + L"\\");
-            } else {
-                ::DeleteFileW(path.c_str());
-            }
-        } while (::FindNextFileW(listing, &entry));
-        ::FindClose(listing);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
 
 UINT Type(const RecordedMessageBox& box) { return box.style & MB_TYPEMASK; }
 
@@ -70,7 +51,9 @@ protected:
 
     void TearDown() override {
         EXPECT_EQ(0, counted_listings::Open()) << "the search left a directory listing open";
-        RemoveTree(Unlimited(m_base));
+        const std::wstring base = Unlimited(m_base.substr(0, m_base.size() - 1));
+        EmptyFolderTree(base);
+        ::RemoveDirectoryW(base.c_str());
     }
 
     std::string Path(const std::string& relative) const { return m_tree + relative; }
