@@ -2,17 +2,21 @@
 """The guide quotes the program exactly: every message it quotes is one the program shows, in the
 same code page 932 bytes, and every message the program can show is quoted.
 
-The program's messages are the non-ASCII string literals of its sources, less the few that are no
-message; each must also sit in the built exe as those very bytes. A new Japanese literal therefore
-fails here until the guide explains it.
+The program's messages are the non-ASCII string literals of its sources (every folder of the tree
+but the tests and the build), less the few that are no message; each must also sit in the built exe
+as those very bytes. A new Japanese literal therefore fails here until the guide explains it, in a
+new folder too. The guide also names the version of the resource script, links only to its own
+headings, and gives each picture a text and its real size.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
 import re
+import struct
 import sys
 from pathlib import Path
 
-SOURCES = ("app", "placement", "base64", "framework")
+# Their literals are what the tests expect, not what the program shows.
+NOT_SOURCES = {"tests"}
 NOT_MESSAGES = {
     # The registry root, never shown.
     "アプリケーション ウィザードで生成されたローカル アプリケーション",
@@ -36,15 +40,22 @@ def literals(path: Path):
             yield unescape(token)
 
 
-def program_messages(tree: Path) -> dict:
+def source_files(tree: Path, exe: Path) -> list:
+    folders = [
+        d for d in sorted(tree.iterdir())
+        if d.is_dir() and not d.name.startswith(".") and d.name not in NOT_SOURCES and d not in exe.parents
+    ]
+    return [p for d in folders for p in sorted(d.rglob("*")) if p.suffix in (".cpp", ".h")]
+
+
+def program_messages(tree: Path, exe: Path) -> dict:
     """Each message as it is formatted, keyed by its text with the values as slots."""
     found = {}
-    for layer in SOURCES:
-        for path in sorted(p for p in (tree / layer).iterdir() if p.suffix in (".cpp", ".h")):
-            for text in literals(path):
-                if text.isascii() or text in NOT_MESSAGES:
-                    continue
-                found[CONVERSION.sub(SLOT, text)] = text
+    for path in source_files(tree, exe):
+        for text in literals(path):
+            if text.isascii() or text in NOT_MESSAGES:
+                continue
+            found[CONVERSION.sub(SLOT, text)] = text
     return found
 
 
@@ -55,16 +66,49 @@ def program_labels(tree: Path) -> set:
     return labels
 
 
+def program_version(tree: Path) -> str:
+    return re.search(r'VALUE "FileVersion", "([0-9.]+)"', (tree / "res/CertSetup.rc").read_text("utf-8")).group(1)
+
+
+def png_size(path: Path) -> tuple:
+    with path.open("rb") as picture:
+        header = picture.read(24)
+    return struct.unpack(">II", header[16:24])
+
+
 def text_of(markup: str) -> str:
     return html.unescape(re.sub(r"<[^>]+>", "", markup))
 
 
-def main(tree: str, exe: str) -> int:
-    tree_path = Path(tree)
-    guide = (tree_path / "docs/manual.html").read_text(encoding="utf-8")
-    image = Path(exe).read_bytes()
-    messages = program_messages(tree_path)
+def page_faults(tree: Path, guide: str) -> list:
+    """The version it names, its links within the page, its pictures' texts and sizes."""
     faults = []
+    version = program_version(tree)
+    named = set(re.findall(r"[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+", text_of(guide)))
+    if named != {version}:
+        faults.append(f"the guide names the versions {sorted(named)}, the program is {version}")
+    ids = set(re.findall(r'id="([^"]+)"', guide))
+    for target in sorted(set(re.findall(r'href="#([^"]*)"', guide)) - ids):
+        faults.append(f"the guide links to #{target}, which it does not have")
+    for tag in re.findall(r"<img [^>]*>", guide):
+        attributes = dict(re.findall(r'(\w+)="([^"]*)"', tag))
+        picture = tree / "docs" / attributes.get("src", "")
+        if not attributes.get("alt"):
+            faults.append(f"the picture {attributes.get('src')} has no text in place of it")
+        if not picture.is_file():
+            faults.append(f"the guide shows a picture that docs/ does not hold: {attributes.get('src')}")
+        elif (attributes.get("width"), attributes.get("height")) != tuple(map(str, png_size(picture))):
+            faults.append(f"the picture {attributes['src']} is {png_size(picture)}, the guide says otherwise")
+    return faults
+
+
+def main(tree: str, exe: str) -> int:
+    tree_path = Path(tree).resolve()
+    exe_path = Path(exe).resolve()
+    guide = (tree_path / "docs/manual.html").read_text(encoding="utf-8")
+    image = exe_path.read_bytes()
+    messages = program_messages(tree_path, exe_path)
+    faults = page_faults(tree_path, guide)
     for shape, text in messages.items():
         if text.encode("cp932") + b"\0" not in image:
             faults.append(f"the exe does not hold the cp932 bytes of {text!r}")
