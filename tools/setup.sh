@@ -9,6 +9,7 @@ packages=(
   xvfb xauth imagemagick fonts-ipafont-gothic locales
   googletest clang libclang-rt-14-dev clang-format
   osslsigncode unzip x11-utils
+  chromium python3-websocket
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

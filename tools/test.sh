@@ -10,6 +10,7 @@ tools/check-format.sh || status=$?
 tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure || status=$?
 wine_stop
 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
+tests/release/guide_browser_test.py "$build_dir" || status=$?
 tests/release/package_test.sh || status=$?
 tests/release/sign_test.sh || status=$?
 tools/native.sh test || status=$?
