@@ -22,6 +22,8 @@ from pathlib import Path
 
 import websocket
 
+from faults import report
+
 REPO = Path(__file__).resolve().parents[2]
 WIDTHS = (800, 1280)
 STEP_SECONDS = 60
@@ -182,10 +184,7 @@ def main(build: str) -> int:
             # What the browser said, when it is the browser that failed.
             if (work / "chromium.log").is_file():
                 print((work / "chromium.log").read_text()[-2000:])
-    for fault in faults:
-        print("FAILED:", fault)
-    print(f"guide in chromium: {len(faults)} faults; pictures and PDF in {out}")
-    return 1 if faults else 0
+    return report(faults, f"guide in chromium: {len(faults)} faults; pictures and PDF in {out}")
 
 
 if __name__ == "__main__":

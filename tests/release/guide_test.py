@@ -15,6 +15,8 @@ import struct
 import sys
 from pathlib import Path
 
+from faults import report
+
 # Their literals are what the tests expect, not what the program shows.
 NOT_SOURCES = {"tests"}
 NOT_MESSAGES = {
@@ -136,10 +138,7 @@ def main(tree: str, exe: str) -> int:
         if text_of(label) not in labels:
             faults.append(f"the guide names a button or window the program does not have: {text_of(label)!r}")
 
-    for fault in faults:
-        print("FAILED:", fault)
-    print(f"guide: {len(quoted)} of {len(messages)} messages quoted, {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, f"guide: {len(quoted)} of {len(messages)} messages quoted, {len(faults)} faults")
 
 
 if __name__ == "__main__":
