@@ -11,38 +11,51 @@ JOBS ?= $(shell nproc)
 DIST ?= $(BUILD)/dist
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup build run test dist screenshots bench fuzz clean
+.PHONY: all setup build exe tests run test dist screenshots bench fuzz clean
 
 all: build
 
 setup:
 	tools/setup.sh
 
-build: setup
-	@# CMake keeps the compiler of a tree's first configure: a tree made with the posix variant starts over.
-	@if grep -qs -- '-posix' $(WIN32)/CMakeFiles/*/CMakeCXXCompiler.cmake; then rm -rf $(WIN32); fi
-	cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-mingw32.cmake -DCMAKE_BUILD_TYPE=Release \
-	      -DCERTSETUP_TESTS=OFF >/dev/null
+# Each tree is configured once, and made anew when its toolchain file changes: CMake keeps the
+# compilers of a tree's first configure, and a second configure that names the toolchain again
+# warns that the variable went unused.
+$(WIN32)/CMakeCache.txt: cmake/i686-mingw32.cmake | setup
+	rm -rf $(WIN32)
+	cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=$< -DCMAKE_BUILD_TYPE=Release -DCERTSETUP_TESTS=OFF >/dev/null
+
+$(TESTS)/CMakeCache.txt: cmake/i686-mingw32-posix.cmake | setup
+	rm -rf $(TESTS)
+	cmake -S . -B $(TESTS) -DCMAKE_TOOLCHAIN_FILE=$< -DCMAKE_BUILD_TYPE=Release -DCERTSETUP_TESTS=ON \
+	      -DCERTSETUP_EXE=$(abspath $(WIN32))/CertSetup.exe >/dev/null
+
+# The shipped exe and the benchmarks.
+exe: $(WIN32)/CMakeCache.txt
 	cmake --build $(WIN32) -j $(JOBS)
-	cmake -S . -B $(TESTS) -DCMAKE_TOOLCHAIN_FILE=cmake/i686-mingw32-posix.cmake -DCMAKE_BUILD_TYPE=Release \
-	      -DCERTSETUP_TESTS=ON -DCERTSETUP_EXE=$(abspath $(WIN32))/CertSetup.exe >/dev/null
+
+# The test programs, with GoogleTest; they drive the exe of the other tree.
+tests: exe $(TESTS)/CMakeCache.txt
 	cmake --build $(TESTS) -j $(JOBS)
 
-run: build
+build: tests
+
+# Without a display the run is a walk-through by the end-to-end driver, from the tests' tree.
+run: $(if $(DISPLAY),exe,tests)
 	BUILD=$(BUILD) tools/run.sh
 
-test: build
+test: tests
 	BUILD=$(BUILD) tools/test.sh
 
 # Only the password file's name is passed on; the tools read the password from it.
-dist: build
+dist: exe
 	BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
 	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" tools/dist.sh
 
-screenshots: build
+screenshots: tests
 	BUILD=$(BUILD) tools/run.sh --screenshots docs/screenshots
 
-bench: build
+bench: exe
 	BUILD=$(BUILD) tools/bench.sh
 
 fuzz: setup
