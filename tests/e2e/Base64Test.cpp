@@ -73,6 +73,17 @@ void ExpectIdleAfter(const RunningCertSetup& app, HWND closed) {
     EXPECT_FALSE(app.WaitForExit(0)) << "the program ended";
 }
 
+// The result dialog shows exactly the expected text while the main dialog waits behind it, and
+// OK leaves the program idle.
+void ExpectResultThenClose(const RunningCertSetup& app, const std::string& expected, DWORD timeoutMs = kTimeoutMs) {
+    HWND result = WaitForResult(app, timeoutMs);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(expected, WindowText(::GetDlgItem(result, kResultTextBox)));
+    ExpectLockedWhileOpen(app, result);
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+}
+
 }  // namespace
 
 TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfSmallFiles) {
@@ -84,12 +95,7 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfSmallFiles) {
         const std::string bytes = SampleBytes(size);
         WriteBytes(path, bytes);
         ASSERT_TRUE(app.PickFile(kBase64Button, path));
-        HWND result = WaitForResult(app);
-        ASSERT_TRUE(result);
-        EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kResultTextBox)));
-        ExpectLockedWhileOpen(app, result);
-        Click(::GetDlgItem(result, IDOK));
-        ExpectIdleAfter(app, result);
+        ExpectResultThenClose(app, ReferenceBase64(bytes));
     }
 }
 
@@ -100,11 +106,7 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfA100KBFileWithNulBytes) 
     const std::string bytes = SampleBytes(100003);
     WriteBytes(path, bytes);
     ASSERT_TRUE(app.PickFile(kBase64Button, path));
-    HWND result = WaitForResult(app, 180000);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(ReferenceBase64(bytes), WindowText(::GetDlgItem(result, kResultTextBox)));
-    Click(::GetDlgItem(result, IDOK));
-    ExpectIdleAfter(app, result);
+    ExpectResultThenClose(app, ReferenceBase64(bytes), 180000);
 }
 
 class WaysToCloseTheResult : public testing::TestWithParam<const char*> {};
@@ -152,19 +154,11 @@ TEST(Base64Display, AFileAnotherProgramHoldsGivesAnEmptyBoxAndTheProgramGoesOn) 
     HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     ASSERT_TRUE(app.PickFile(kBase64Button, path));
-    HWND result = WaitForResult(app);
+    ExpectResultThenClose(app, "");
     ::CloseHandle(held);
-    ASSERT_TRUE(result);
-    EXPECT_EQ("", WindowText(::GetDlgItem(result, kResultTextBox)));
-    Click(::GetDlgItem(result, IDOK));
-    ExpectIdleAfter(app, result);
 
     ASSERT_TRUE(app.PickFile(kBase64Button, path));
-    result = WaitForResult(app);
-    ASSERT_TRUE(result);
-    EXPECT_EQ("aGVsZA==", WindowText(::GetDlgItem(result, kResultTextBox)));
-    Click(::GetDlgItem(result, IDOK));
-    ExpectIdleAfter(app, result);
+    ExpectResultThenClose(app, "aGVsZA==");
 }
 
 TEST(Base64Display, AFileOf4GiBIsRefusedByNameWithoutAResult) {
@@ -201,9 +195,5 @@ TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
     const std::string small = folder + "\\small.pfx";
     WriteBytes(small, "ok");
     ASSERT_TRUE(app.PickFile(kBase64Button, small));
-    HWND result = WaitForResult(app);
-    ASSERT_TRUE(result);
-    EXPECT_EQ("b2s=", WindowText(::GetDlgItem(result, kResultTextBox)));
-    Click(::GetDlgItem(result, IDOK));
-    ExpectIdleAfter(app, result);
+    ExpectResultThenClose(app, "b2s=");
 }
