@@ -34,13 +34,14 @@ dist() {  # $1: the package folder, $2: the certificate, $3: the password file; 
 if dist "$tmp/signed" signing password; then
   zip=$(echo "$tmp"/signed/CertSetup-*.zip)
   unzip -q "$zip" -d "$tmp/unpacked"
-  exe=$tmp/unpacked/CertSetup.exe
+  unpacked=$(echo "$tmp"/unpacked/CertSetup-*)
+  exe=$unpacked/CertSetup.exe
   verified=0
   osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$tmp/verify" 2>&1 || verified=$?
   cat "$tmp/verify"
   check "the packed exe passes osslsigncode verify against the CA, with a SHA-256 digest" \
     '[ "$verified" -eq 0 ] && grep -q "Message digest algorithm  : SHA256" "$tmp/verify"'
-  check "SHA256SUMS sums the signed exe" '(cd "$tmp/unpacked" && sha256sum --quiet -c SHA256SUMS)'
+  check "SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
   check "the signed exe starts and shows its main dialog under Wine" \
     'tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
 else
