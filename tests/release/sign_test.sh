@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# make dist with a throwaway CA and code-signing certificate: the packed exe verifies against that
-# CA and still starts; a wrong password, a certificate for another use and an expired one each stop
-# make dist with a reason and leave no package. The password shows up in no output.
+# make dist with a throwaway CA and code-signing certificate: the packed exe carries a SHA-1
+# signature and a nested SHA-256 one that both verify against that CA, and it still starts; a wrong
+# password, a certificate for another use and an expired one each stop make dist with the reason
+# and leave no package. The password shows up in no output.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, then one key certified three ways: for code signing, for client authentication only,
@@ -28,7 +29,8 @@ certify client clientAuth 2
 certify expired codeSigning -1
 
 dist() {  # $1: the package folder, $2: the certificate, $3: the password file; output in $1.log
-  make dist BUILD="$BUILD" DIST="$1" SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3" >"$1.log" 2>&1
+  timeout 600 make dist BUILD="$BUILD" DIST="$1" SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3" \
+    >"$1.log" 2>&1 </dev/null
 }
 
 if dist "$tmp/signed" signing password; then
@@ -37,27 +39,32 @@ if dist "$tmp/signed" signing password; then
   unpacked=$(echo "$tmp"/unpacked/CertSetup-*)
   exe=$unpacked/CertSetup.exe
   verified=0
-  osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$tmp/verify" 2>&1 || verified=$?
+  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$tmp/verify" 2>&1 || verified=$?
   cat "$tmp/verify"
-  check "the packed exe passes osslsigncode verify against the CA, with a SHA-256 digest" \
-    '[ "$verified" -eq 0 ] && grep -q "Message digest algorithm  : SHA256" "$tmp/verify"'
+  digests=$(awk '/^Signature Index:/ { index_ = $3 } /^Message digest algorithm  :/ { print index_, $NF }' "$tmp/verify")
+  check "osslsigncode verify passes against the CA, index 0 SHA1 and index 1 SHA256" \
+    '[ "$verified" -eq 0 ] && [ "$digests" = "$(printf "0 SHA1\n1 SHA256")" ] &&
+     grep -qx "Number of verified signatures: 2" "$tmp/verify"'
   check "SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
   check "the signed exe starts and shows its main dialog under Wine" \
-    'tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
+    'timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
 else
   failed=1
   echo "FAILED: make dist with a code-signing certificate"
   cat "$tmp/signed.log"
 fi
 
-for refused in "signing wrong a wrong password" "client password a certificate not for code signing" \
-  "expired password an expired certificate"; do
-  read -r cert password_file what <<<"$refused"
+# certificate | password file | what | the reason make dist must give
+while IFS='|' read -r cert password_file what reason; do
   out=$tmp/$cert-$password_file
-  check "$what stops make dist with a reason" \
-    '! dist "$out" "$cert" "$password_file" && grep -q "dist: signing failed: ." "$out.log"'
-  grep "dist: signing failed" "$out.log" || true
+  check "$what stops make dist with the reason" \
+    '! dist "$out" "$cert" "$password_file" && grep -q "dist: signing failed: .*$reason" "$out.log"'
+  grep "dist: signing failed" "$out.log" || cat "$out.log"
   check "$what leaves no package" '[ -z "$(ls -A "$out")" ]'
-done
+done <<'EOF'
+signing|wrong|a wrong password|the password in .* does not open
+client|password|a certificate not for code signing|is not for code signing
+expired|password|an expired certificate|expired on
+EOF
 check "the password appears in no output" '! grep -rqF -- "$password" "$tmp"/*.log'
 exit $failed
