@@ -32,6 +32,9 @@ key=(-pkcs12 "$SIGN_PFX")
 
 # osslsigncode signs with any certificate; Windows trusts only a current one meant for code signing.
 signer=$(openssl x509 -noout -subject <<<"$cert" | sed 's/^subject=//')
+not_before=$(openssl x509 -noout -startdate <<<"$cert" | sed 's/^notBefore=//')
+[ "$(date -u -d "$not_before" +%s)" -le "$(date -u +%s)" ] ||
+  fail "the certificate of $signer is not valid before $not_before"
 openssl x509 -noout -checkend 0 <<<"$cert" >/dev/null ||
   fail "the certificate of $signer expired on $(openssl x509 -noout -enddate <<<"$cert" | sed 's/^notAfter=//')"
 openssl x509 -noout -ext extendedKeyUsage <<<"$cert" 2>/dev/null | grep -q 'Code Signing' ||
