@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Signs $1 into $2 with Authenticode twice: SHA-1 first, the only digest that XP, Vista and 7
 # without its SHA-2 update can verify, then a nested SHA-256 signature for the Windows after them.
-# The key is in the .pfx SIGN_PFX, its password in SIGN_PASSWORD_FILE: the tools read it from
-# there, so it appears on no command line and in no environment. SIGN_TIMESTAMP_URL, when set,
+# The key is either in a .pfx (SIGN_PFX, its password in SIGN_PASSWORD_FILE) or on a PKCS#11 token
+# (SIGN_PKCS11_MODULE, SIGN_KEY: the key's PKCS#11 URI, SIGN_CERTS: a PEM file with the signer
+# certificate first and its chain after it, SIGN_PIN_FILE; SIGN_PKCS11_ENGINE overrides where
+# OpenSSL's pkcs11 engine is). Password and PIN travel only as file names: the tools read them from
+# there, so they appear on no command line and in no environment. SIGN_TIMESTAMP_URL, when set,
 # names a timestamp server: an Authenticode timestamp for the SHA-1 signature, which is what the
 # older Windows read, and an RFC 3161 one for the SHA-256 signature.
 set -euo pipefail
@@ -19,16 +22,31 @@ readable() {
 # Keeps a tool's complaint, less any line that holds the first line of $1, the secret.
 redact() { grep -vF -f <(head -n 1 "$1" | grep .) || true; }
 
-secret_file=${SIGN_PASSWORD_FILE:-}
-[ -n "$secret_file" ] || fail "SIGN_PFX needs SIGN_PASSWORD_FILE, the file holding its password"
-readable "$SIGN_PFX" "$secret_file"
-read_pfx() { openssl pkcs12 -legacy -in "$SIGN_PFX" -passin "file:$secret_file" -nokeys "$@"; }
-if ! cert=$(read_pfx -clcerts 2>/dev/null | openssl x509 2>/dev/null); then
-  complaint=$(read_pfx -noout 2>&1 | redact "$secret_file" | head -n 1) || true
-  grep -q 'invalid password' <<<"$complaint" && fail "the password in $secret_file does not open $SIGN_PFX"
-  fail "$SIGN_PFX: $complaint"
+if [ -n "${SIGN_PFX:-}" ] && [ -n "${SIGN_PKCS11_MODULE:-}" ]; then
+  fail "SIGN_PFX and SIGN_PKCS11_MODULE both given; sign either with a file or with a token"
+elif [ -n "${SIGN_PFX:-}" ]; then
+  secret_file=${SIGN_PASSWORD_FILE:-}
+  [ -n "$secret_file" ] || fail "SIGN_PFX needs SIGN_PASSWORD_FILE, the file holding its password"
+  readable "$SIGN_PFX" "$secret_file"
+  read_pfx() { openssl pkcs12 -legacy -in "$SIGN_PFX" -passin "file:$secret_file" -nokeys "$@"; }
+  if ! cert=$(read_pfx -clcerts 2>/dev/null | openssl x509 2>/dev/null); then
+    complaint=$(read_pfx -noout 2>&1 | redact "$secret_file" | head -n 1) || true
+    grep -q 'invalid password' <<<"$complaint" && fail "the password in $secret_file does not open $SIGN_PFX"
+    fail "$SIGN_PFX: $complaint"
+  fi
+  key=(-pkcs12 "$SIGN_PFX")
+else
+  [ -n "${SIGN_KEY:-}" ] && [ -n "${SIGN_CERTS:-}" ] && [ -n "${SIGN_PIN_FILE:-}" ] ||
+    fail "SIGN_PKCS11_MODULE needs SIGN_KEY (the key's PKCS#11 URI)," \
+      "SIGN_CERTS (the signer certificate and its chain) and SIGN_PIN_FILE (the file holding the PIN)"
+  secret_file=$SIGN_PIN_FILE
+  engine=${SIGN_PKCS11_ENGINE:-$(openssl version -e | sed -n 's/^ENGINESDIR: "\(.*\)"$/\1/p')/pkcs11.so}
+  [ -r "$engine" ] ||
+    fail "no pkcs11 engine at $engine (Debian's libengine-pkcs11-openssl; SIGN_PKCS11_ENGINE names another)"
+  readable "$SIGN_PKCS11_MODULE" "$SIGN_CERTS" "$secret_file"
+  cert=$(openssl x509 -in "$SIGN_CERTS" 2>/dev/null) || fail "$SIGN_CERTS holds no PEM certificate"
+  key=(-pkcs11engine "$engine" -pkcs11module "$SIGN_PKCS11_MODULE" -certs "$SIGN_CERTS" -key "$SIGN_KEY")
 fi
-key=(-pkcs12 "$SIGN_PFX")
 
 # osslsigncode signs with any certificate; Windows trusts only a current one meant for code signing.
 signer=$(openssl x509 -noout -subject <<<"$cert" | sed 's/^subject=//')
@@ -44,7 +62,12 @@ trap 'rm -f "$out.sha1"' EXIT
 sign() {  # $1: the file to sign, $2: the signed file, then the digest and timestamp options
   local log
   log=$(osslsigncode sign "${key[@]}" -readpass "$secret_file" -n CertSetup "${@:3}" -in "$1" -out "$2" 2>&1) && return
-  fail "osslsigncode: $(grep -vx -e Failed -e '' <<<"$log" | redact "$secret_file" | head -n 3)"
+  if grep -q 'PIN incorrect' <<<"$log"; then
+    fail "the token refused the PIN in $secret_file"
+  elif grep -q 'PIN locked' <<<"$log"; then
+    fail "the token's PIN is locked; unlock it with the token's own tool"
+  fi
+  fail "osslsigncode: $(grep -vx -e Failed -e 'Engine "pkcs11" set.' -e '' <<<"$log" | redact "$secret_file" | head -n 3)"
 }
 authenticode_timestamp=()
 rfc3161_timestamp=()

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# make dist with a throwaway CA and code-signing certificate: the packed exe carries a SHA-1
-# signature and a nested SHA-256 one that both verify against that CA, and it still starts; a wrong
-# password, a certificate for another use, an expired one and one not valid yet each stop make dist
-# with the reason and leave no package. The password shows up in no output.
+# make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
+# packed exe carries a SHA-1 signature and a nested SHA-256 one that both verify against that CA,
+# and it still starts. A wrong password or PIN, a certificate for another use, an expired one and
+# one not yet valid each stop make dist with the reason and leave no package, either way. No
+# password or PIN shows up in any output.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, then one key certified four ways: for code signing, for client authentication only, and
 # for code signing but expired or not valid yet.
 pki=$tmp/pki
 mkdir -p "$pki/issued"
-password=throwaway-$RANDOM$RANDOM
-printf '%s\n' "$password" >"$pki/password"
-printf 'not-the-password\n' >"$pki/wrong"
+for secret in password wrong-password pin wrong-pin so-pin; do
+  printf 'throwaway-%s%s\n' $RANDOM $RANDOM >"$pki/$secret"
+done
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=CertSetup test CA" \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign \
   -keyout "$pki/ca.key" -out "$pki/ca.pem" 2>/dev/null
@@ -38,6 +39,7 @@ certify() {  # $1: the name, $2: the extended key usage, $3 and $4: from when to
   openssl ca -batch -config "$pki/ca.cnf" -cert "$pki/ca.pem" -keyfile "$pki/ca.key" -notext \
     -in "$pki/signer.csr" -extfile "$pki/$1.ext" -out "$pki/$1.pem" \
     -startdate "$(date -u -d "$3" +%Y%m%d%H%M%SZ)" -enddate "$(date -u -d "$4" +%Y%m%d%H%M%SZ)" 2>/dev/null
+  cat "$pki/$1.pem" "$pki/ca.pem" >"$pki/$1.chain.pem"
   openssl pkcs12 -export -inkey "$pki/signer.key" -in "$pki/$1.pem" -passout "file:$pki/password" \
     -out "$pki/$1.pfx"
 }
@@ -46,44 +48,67 @@ certify client clientAuth "-1 hour" "+2 days"
 certify expired codeSigning "-3 days" "-1 day"
 certify future codeSigning "+1 day" "+3 days"
 
-dist() {  # $1: the package folder, $2: the certificate, $3: the password file; output in $1.log
-  timeout 600 make dist BUILD="$BUILD" DIST="$1" SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3" \
-    >"$1.log" 2>&1 </dev/null
+# The same key on a SoftHSM2 token in a folder of its own.
+export SOFTHSM2_CONF=$tmp/softhsm2.conf
+mkdir "$tmp/tokens"
+printf 'directories.tokendir = %s\nobjectstore.backend = file\n' "$tmp/tokens" >"$SOFTHSM2_CONF"
+timeout 60 softhsm2-util --init-token --free --label certsetup-test --so-pin "$(<"$pki/so-pin")" \
+  --pin "$(<"$pki/pin")" >/dev/null
+timeout 60 softhsm2-util --import "$pki/signer.key" --token certsetup-test --label signer --id 01 \
+  --pin "$(<"$pki/pin")" >/dev/null
+module=$(dpkg-query -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')
+
+dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file; package in $tmp/$1-$2-$3
+  local sign
+  case $1 in
+    file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3") ;;
+    token) sign=(SIGN_PKCS11_MODULE="$module" SIGN_KEY="pkcs11:token=certsetup-test;object=signer;type=private"
+      SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3") ;;
+  esac
+  timeout 600 make dist BUILD="$BUILD" DIST="$tmp/$1-$2-$3" "${sign[@]}" >"$tmp/$1-$2-$3.log" 2>&1 </dev/null
 }
 
-if dist "$tmp/signed" signing password; then
-  zip=$(echo "$tmp"/signed/CertSetup-*.zip)
-  unzip -q "$zip" -d "$tmp/unpacked"
-  unpacked=$(echo "$tmp"/unpacked/CertSetup-*)
+for signed in "file password" "token pin"; do
+  read -r way secret <<<"$signed"
+  out=$tmp/$way-signing-$secret
+  if ! dist "$way" signing "$secret"; then
+    failed=1
+    echo "FAILED: make dist signing from a $way"
+    cat "$out.log"
+    continue
+  fi
+  unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked"
+  unpacked=$(echo "$out.unpacked"/CertSetup-*)
   exe=$unpacked/CertSetup.exe
   verified=0
-  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$tmp/verify" 2>&1 || verified=$?
-  cat "$tmp/verify"
-  digests=$(awk '/^Signature Index:/ { index_ = $3 } /^Message digest algorithm  :/ { print index_, $NF }' "$tmp/verify")
-  check "osslsigncode verify passes against the CA, index 0 SHA1 and index 1 SHA256" \
+  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$out.verify" 2>&1 || verified=$?
+  cat "$out.verify"
+  digests=$(awk '/^Signature Index:/ { index_ = $3 } /^Message digest algorithm  :/ { print index_, $NF }' "$out.verify")
+  check "signed from a $way: osslsigncode verify passes against the CA, index 0 SHA1 and index 1 SHA256" \
     '[ "$verified" -eq 0 ] && [ "$digests" = "$(printf "0 SHA1\n1 SHA256")" ] &&
-     grep -qx "Number of verified signatures: 2" "$tmp/verify"'
-  check "SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
-  check "the signed exe starts and shows its main dialog under Wine" \
+     grep -qx "Number of verified signatures: 2" "$out.verify"'
+  check "signed from a $way: SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
+  check "signed from a $way: the exe starts and shows its main dialog under Wine" \
     'timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
-else
-  failed=1
-  echo "FAILED: make dist with a code-signing certificate"
-  cat "$tmp/signed.log"
-fi
+done
 
-# certificate | password file | what | the reason make dist must give
-while IFS='|' read -r cert password_file what reason; do
-  out=$tmp/$cert-$password_file
-  check "$what stops make dist with the reason" \
-    '! dist "$out" "$cert" "$password_file" && grep -q "dist: signing failed: .*$reason" "$out.log"'
+# way | certificate | secret | what | the reason make dist must give
+while IFS='|' read -r way cert secret what reason; do
+  out=$tmp/$way-$cert-$secret
+  check "from a $way, $what stops make dist with the reason" \
+    '! dist "$way" "$cert" "$secret" && grep -q "dist: signing failed: .*$reason" "$out.log"'
   grep "dist: signing failed" "$out.log" || cat "$out.log"
-  check "$what leaves no package" '[ -z "$(ls -A "$out")" ]'
+  check "from a $way, $what leaves no package" '[ -z "$(ls -A "$out")" ]'
 done <<'EOF'
-signing|wrong|a wrong password|the password in .* does not open
-client|password|a certificate not for code signing|is not for code signing
-expired|password|an expired certificate|expired on
-future|password|a certificate not valid yet|is not valid before
+file|signing|wrong-password|a wrong password|the password in .* does not open
+file|client|password|a certificate not for code signing|is not for code signing
+file|expired|password|an expired certificate|expired on
+file|future|password|a certificate not valid yet|is not valid before
+token|signing|wrong-pin|a wrong PIN|the token refused the PIN
+token|client|pin|a certificate not for code signing|is not for code signing
+token|expired|pin|an expired certificate|expired on
+token|future|pin|a certificate not valid yet|is not valid before
 EOF
-check "the password appears in no output" '! grep -rqF -- "$password" "$tmp"/*.log'
+check "no password or PIN appears in any output" \
+  '! cat "$pki"/{password,wrong-password,pin,wrong-pin} | grep -rqF -f - "$tmp"/*.log "$tmp"/*.verify'
 exit $failed
