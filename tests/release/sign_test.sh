@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
 # packed exe carries a SHA-1 signature and a nested SHA-256 one that both verify against that CA,
-# and it still starts. A wrong password or PIN, a certificate for another use, an expired one and
-# one not yet valid each stop make dist with the reason and leave no package, either way. No
-# password or PIN shows up in any output.
+# and it still starts. With a timestamp server (a local one that answers both kinds), the SHA-1
+# signature gets an Authenticode timestamp and the SHA-256 one an RFC 3161 timestamp. A wrong
+# password or PIN, a certificate for another use, an expired one and one not valid yet each stop
+# make dist with the reason and leave no package, either way. No password or PIN shows up in any
+# output.
 source "$(dirname "$0")/checks.sh"
 
-# The CA, then one key certified four ways: for code signing, for client authentication only, and
-# for code signing but expired or not valid yet.
+# The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
+# for client authentication only, and for code signing but expired or not valid yet.
 pki=$tmp/pki
 mkdir -p "$pki/issued"
 for secret in password wrong-password pin wrong-pin so-pin; do
@@ -16,8 +18,10 @@ done
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=CertSetup test CA" \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign \
   -keyout "$pki/ca.key" -out "$pki/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=CertSetup test signer" \
-  -keyout "$pki/signer.key" -out "$pki/signer.csr" 2>/dev/null
+for key in signer tsa; do
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=CertSetup test $key" \
+    -keyout "$pki/$key.key" -out "$pki/$key.csr" 2>/dev/null
+done
 # openssl ca, unlike openssl x509, sets a start date other than now.
 cat >"$pki/ca.cnf" <<EOF
 [ca]
@@ -34,19 +38,29 @@ commonName = supplied
 EOF
 touch "$pki/index"
 echo 01 >"$pki/serial"
-certify() {  # $1: the name, $2: the extended key usage, $3 and $4: from when to when, as date -d reads it
-  printf 'keyUsage=digitalSignature\nextendedKeyUsage=%s\n' "$2" >"$pki/$1.ext"
+certify() {  # $1: the name, $2: the key, $3: the extended key usage, $4 and $5: from when to when
+  printf 'keyUsage=digitalSignature\nextendedKeyUsage=%s\n' "$3" >"$pki/$1.ext"
   openssl ca -batch -config "$pki/ca.cnf" -cert "$pki/ca.pem" -keyfile "$pki/ca.key" -notext \
-    -in "$pki/signer.csr" -extfile "$pki/$1.ext" -out "$pki/$1.pem" \
-    -startdate "$(date -u -d "$3" +%Y%m%d%H%M%SZ)" -enddate "$(date -u -d "$4" +%Y%m%d%H%M%SZ)" 2>/dev/null
+    -in "$pki/$2.csr" -extfile "$pki/$1.ext" -out "$pki/$1.pem" \
+    -startdate "$(date -u -d "$4" +%Y%m%d%H%M%SZ)" -enddate "$(date -u -d "$5" +%Y%m%d%H%M%SZ)" 2>/dev/null
   cat "$pki/$1.pem" "$pki/ca.pem" >"$pki/$1.chain.pem"
-  openssl pkcs12 -export -inkey "$pki/signer.key" -in "$pki/$1.pem" -passout "file:$pki/password" \
+  openssl pkcs12 -export -inkey "$pki/$2.key" -in "$pki/$1.pem" -passout "file:$pki/password" \
     -out "$pki/$1.pfx"
 }
-certify signing codeSigning "-1 hour" "+2 days"
-certify client clientAuth "-1 hour" "+2 days"
-certify expired codeSigning "-3 days" "-1 day"
-certify future codeSigning "+1 day" "+3 days"
+certify tsa tsa critical,timeStamping "-1 hour" "+2 days"
+certify signing signer codeSigning "-1 hour" "+2 days"
+certify client signer clientAuth "-1 hour" "+2 days"
+certify expired signer codeSigning "-3 days" "-1 day"
+certify future signer codeSigning "+1 day" "+3 days"
+
+tsa=$tmp/tsa
+mkdir "$tsa"
+timeout 900 python3 tests/release/timestamp_server.py "$pki/tsa.pem" "$pki/tsa.key" "$tsa" &
+tsa_pid=$!
+trap 'kill "$tsa_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -e "$tsa/port" ] && break; sleep 0.1; done
+[ -e "$tsa/port" ] || { echo "FAILED: the timestamp server did not start"; exit 1; }
+tsa_url=http://127.0.0.1:$(<"$tsa/port")/
 
 # The same key on a SoftHSM2 token in a folder of its own.
 export SOFTHSM2_CONF=$tmp/softhsm2.conf
@@ -58,20 +72,23 @@ timeout 60 softhsm2-util --import "$pki/signer.key" --token certsetup-test --lab
   --pin "$(<"$pki/pin")" >/dev/null
 module=$(dpkg-query -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')
 
-dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file; package in $tmp/$1-$2-$3
+dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file, then more of make's
+  # arguments; the package goes in $tmp/$1-$2-$3
   local sign
   case $1 in
     file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3") ;;
     token) sign=(SIGN_PKCS11_MODULE="$module" SIGN_KEY="pkcs11:token=certsetup-test;object=signer;type=private"
       SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3") ;;
   esac
-  timeout 600 make dist BUILD="$BUILD" DIST="$tmp/$1-$2-$3" "${sign[@]}" >"$tmp/$1-$2-$3.log" 2>&1 </dev/null
+  timeout 600 make dist BUILD="$BUILD" DIST="$tmp/$1-$2-$3" "${sign[@]}" "${@:4}" >"$tmp/$1-$2-$3.log" 2>&1 \
+    </dev/null
 }
 
-for signed in "file password" "token pin"; do
-  read -r way secret <<<"$signed"
+# From the file with timestamps, from the token without; what osslsigncode verify must show of each
+# signature, in index order.
+while IFS='|' read -r -u 3 way secret timestamp expected; do
   out=$tmp/$way-signing-$secret
-  if ! dist "$way" signing "$secret"; then
+  if ! dist "$way" signing "$secret" ${timestamp:+"SIGN_TIMESTAMP_URL=$tsa_url"}; then
     failed=1
     echo "FAILED: make dist signing from a $way"
     cat "$out.log"
@@ -81,25 +98,33 @@ for signed in "file password" "token pin"; do
   unpacked=$(echo "$out.unpacked"/CertSetup-*)
   exe=$unpacked/CertSetup.exe
   verified=0
-  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$out.verify" 2>&1 || verified=$?
+  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$exe" \
+    >"$out.verify" 2>&1 || verified=$?
   cat "$out.verify"
-  digests=$(awk '/^Signature Index:/ { index_ = $3 } /^Message digest algorithm  :/ { print index_, $NF }' "$out.verify")
-  check "signed from a $way: osslsigncode verify passes against the CA, index 0 SHA1 and index 1 SHA256" \
-    '[ "$verified" -eq 0 ] && [ "$digests" = "$(printf "0 SHA1\n1 SHA256")" ] &&
-     grep -qx "Number of verified signatures: 2" "$out.verify"'
+  shown=$(awk '/^Signature Index:/ { i = $3 } /^Message digest algorithm  :/ { print i, $NF }
+    /^Timestamp Server Signature verification: ok$/ { print i, "timestamped" }' "$out.verify" | tr "\n" " ")
+  check "signed from a $way: osslsigncode verify passes against the CA and shows $expected" \
+    '[ "$verified" -eq 0 ] && [ "$shown" = "$expected " ] && grep -qx "Number of verified signatures: 2" "$out.verify"'
+  if [ -n "$timestamp" ]; then
+    check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" \
+      '[ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]'
+  fi
   check "signed from a $way: SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
   check "signed from a $way: the exe starts and shows its main dialog under Wine" \
     'timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
-done
+done 3<<'EOF'
+file|password|timestamped|0 SHA1 0 timestamped 1 SHA256 1 timestamped
+token|pin||0 SHA1 1 SHA256
+EOF
 
 # way | certificate | secret | what | the reason make dist must give
-while IFS='|' read -r way cert secret what reason; do
+while IFS='|' read -r -u 3 way cert secret what reason; do
   out=$tmp/$way-$cert-$secret
   check "from a $way, $what stops make dist with the reason" \
     '! dist "$way" "$cert" "$secret" && grep -q "dist: signing failed: .*$reason" "$out.log"'
   grep "dist: signing failed" "$out.log" || cat "$out.log"
   check "from a $way, $what leaves no package" '[ -z "$(ls -A "$out")" ]'
-done <<'EOF'
+done 3<<'EOF'
 file|signing|wrong-password|a wrong password|the password in .* does not open
 file|client|password|a certificate not for code signing|is not for code signing
 file|expired|password|an expired certificate|expired on
