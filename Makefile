@@ -36,8 +36,9 @@ test: build
 	BUILD=$(BUILD) tools/test.sh
 
 # Only the names of the password and PIN files are passed on; the tools read the secrets from them.
+# Not echoed, so that a PIN put in SIGN_KEY by mistake is refused without showing up in the log.
 dist: build
-	BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
+	@BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
 	  SIGN_PKCS11_MODULE="$(SIGN_PKCS11_MODULE)" SIGN_PKCS11_ENGINE="$(SIGN_PKCS11_ENGINE)" \
 	  SIGN_KEY="$(SIGN_KEY)" SIGN_CERTS="$(SIGN_CERTS)" SIGN_PIN_FILE="$(SIGN_PIN_FILE)" \
 	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" tools/dist.sh

@@ -39,6 +39,8 @@ else
   [ -n "${SIGN_KEY:-}" ] && [ -n "${SIGN_CERTS:-}" ] && [ -n "${SIGN_PIN_FILE:-}" ] ||
     fail "SIGN_PKCS11_MODULE needs SIGN_KEY (the key's PKCS#11 URI)," \
       "SIGN_CERTS (the signer certificate and its chain) and SIGN_PIN_FILE (the file holding the PIN)"
+  # A PIN inside the URI would be on osslsigncode's command line and in its error messages.
+  case $SIGN_KEY in *pin-value=*) fail "SIGN_KEY holds the PIN; leave it out and give SIGN_PIN_FILE" ;; esac
   secret_file=$SIGN_PIN_FILE
   engine=${SIGN_PKCS11_ENGINE:-$(openssl version -e | sed -n 's/^ENGINESDIR: "\(.*\)"$/\1/p')/pkcs11.so}
   [ -r "$engine" ] ||

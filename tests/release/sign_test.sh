@@ -73,15 +73,14 @@ timeout 60 softhsm2-util --import "$pki/signer.key" --token certsetup-test --lab
 module=$(dpkg-query -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')
 
 dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file, then more of make's
-  # arguments; the package goes in $tmp/$1-$2-$3
+  # arguments; the package goes in $out, make's output in $out.log
   local sign
   case $1 in
     file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3") ;;
     token) sign=(SIGN_PKCS11_MODULE="$module" SIGN_KEY="pkcs11:token=certsetup-test;object=signer;type=private"
       SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3") ;;
   esac
-  timeout 600 make dist BUILD="$BUILD" DIST="$tmp/$1-$2-$3" "${sign[@]}" "${@:4}" >"$tmp/$1-$2-$3.log" 2>&1 \
-    </dev/null
+  timeout 600 make dist BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
 }
 
 # From the file with timestamps, from the token without; what osslsigncode verify must show of each
@@ -134,6 +133,10 @@ token|client|pin|a certificate not for code signing|is not for code signing
 token|expired|pin|an expired certificate|expired on
 token|future|pin|a certificate not valid yet|is not valid before
 EOF
+out=$tmp/token-pin-in-uri
+check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" \
+  '! dist token signing pin SIGN_KEY="pkcs11:token=certsetup-test;object=signer;pin-value=$(<"$pki/pin")" &&
+   grep -q "dist: signing failed: SIGN_KEY holds the PIN" "$out.log" && [ -z "$(ls -A "$out")" ]'
 check "no password or PIN appears in any output" \
   '! cat "$pki"/{password,wrong-password,pin,wrong-pin} | grep -rqF -f - "$tmp"/*.log "$tmp"/*.verify'
 exit $failed
