@@ -1,5 +1,6 @@
 # make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
-# make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given.
+# make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given, or
+# SIGN_PKCS11_MODULE, SIGN_KEY, SIGN_CERTS and SIGN_PIN_FILE for a key on a token.
 BUILD ?= build
 # Two trees from the same sources: the shipped program and the benchmarks in $(WIN32), built with
 # the win32 thread variant of the compilers, whose runtime imports nothing newer than Windows XP;
@@ -47,9 +48,12 @@ run: $(if $(DISPLAY),exe,tests)
 test: tests
 	BUILD=$(BUILD) tools/test.sh
 
-# Only the password file's name is passed on; the tools read the password from it.
+# Only the names of the password and PIN files are passed on; the tools read the secrets from them.
+# Not echoed, so that a PIN put in SIGN_KEY by mistake is refused without showing up in the log.
 dist: exe
-	BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
+	@BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
+	  SIGN_PKCS11_MODULE="$(SIGN_PKCS11_MODULE)" SIGN_PKCS11_ENGINE="$(SIGN_PKCS11_ENGINE)" \
+	  SIGN_KEY="$(SIGN_KEY)" SIGN_CERTS="$(SIGN_CERTS)" SIGN_PIN_FILE="$(SIGN_PIN_FILE)" \
 	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" tools/dist.sh
 
 screenshots: tests

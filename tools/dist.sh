@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the built exe, its checksums and the user guide into build/dist/CertSetup-<version>.zip,
-# signing the exe first when SIGN_PFX names a code-signing certificate. Nothing is left in place
-# of the package when a step fails.
+# under the folder CertSetup-<version>/, signing the exe first when SIGN_PFX or SIGN_PKCS11_MODULE
+# says where the code-signing key is. Nothing is left in place of the package when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD:=build}"
@@ -24,13 +24,13 @@ work=$(mktemp -d "$dist/.CertSetup-$version.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 packed=$exe
-if [ -n "${SIGN_PFX:-}" ]; then
+if [ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ]; then
   packed=$work/CertSetup.exe
   tools/sign-exe.sh "$exe" "$packed"
 else
-  echo "dist: no SIGN_PFX given, so CertSetup.exe goes into the package unsigned"
+  echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"
 fi
-python3 tools/pack_dist.py "$packed" docs/manual.html "$work/package.zip"
+python3 tools/pack_dist.py "CertSetup-$version" "$packed" docs/manual.html "$work/package.zip"
 (cd "$work" && sha256sum package.zip | sed "s/ package\.zip\$/ ${zip##*/}/" >package.zip.sha256)
 mv "$work/package.zip.sha256" "$zip.sha256"
 mv "$work/package.zip" "$zip"

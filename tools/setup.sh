@@ -8,7 +8,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic locales
   googletest clang libclang-rt-14-dev clang-format
-  osslsigncode unzip x11-utils
+  osslsigncode softhsm2 libengine-pkcs11-openssl unzip x11-utils
   chromium python3-websocket
 )
 

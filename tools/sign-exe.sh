@@ -1,29 +1,82 @@
 #!/usr/bin/env bash
-# Signs $1 into $2 with Authenticode (SHA-256) using the code-signing certificate in SIGN_PFX.
-# The password stays in SIGN_PASSWORD_FILE: both tools read it from there, so it appears on no
-# command line. SIGN_TIMESTAMP_URL, when set, names an RFC 3161 timestamp server.
+# Signs $1 into $2 with Authenticode twice: SHA-1 first, the only digest that XP, Vista and 7
+# without its SHA-2 update can verify, then a nested SHA-256 signature for the Windows after them.
+# The key is either in a .pfx (SIGN_PFX, its password in SIGN_PASSWORD_FILE) or on a PKCS#11 token
+# (SIGN_PKCS11_MODULE, SIGN_KEY: the key's PKCS#11 URI, SIGN_CERTS: a PEM file with the signer
+# certificate first and its chain after it, SIGN_PIN_FILE; SIGN_PKCS11_ENGINE overrides where
+# OpenSSL's pkcs11 engine is). Password and PIN travel only as file names: the tools read them from
+# there, so they appear on no command line and in no environment. SIGN_TIMESTAMP_URL, when set,
+# names a timestamp server: an Authenticode timestamp for the SHA-1 signature, which is what the
+# older Windows read, and an RFC 3161 one for the SHA-256 signature.
 set -euo pipefail
 in=$1
 out=$2
-pfx=${SIGN_PFX:?}
-password_file=${SIGN_PASSWORD_FILE:?dist: SIGN_PFX needs SIGN_PASSWORD_FILE, the file holding its password}
 fail() {
   echo "dist: signing failed: $*; no package written" >&2
   exit 1
 }
-[ -r "$pfx" ] || fail "cannot read $pfx"
-[ -r "$password_file" ] || fail "cannot read $password_file"
+readable() {
+  local file
+  for file; do [ -r "$file" ] || fail "cannot read $file"; done
+}
+# Keeps a tool's complaint, less any line that holds the first line of $1, the secret.
+redact() { grep -vF -f <(head -n 1 "$1" | grep .) || true; }
+
+if [ -n "${SIGN_PFX:-}" ] && [ -n "${SIGN_PKCS11_MODULE:-}" ]; then
+  fail "SIGN_PFX and SIGN_PKCS11_MODULE both given; sign either with a file or with a token"
+elif [ -n "${SIGN_PFX:-}" ]; then
+  secret_file=${SIGN_PASSWORD_FILE:-}
+  [ -n "$secret_file" ] || fail "SIGN_PFX needs SIGN_PASSWORD_FILE, the file holding its password"
+  readable "$SIGN_PFX" "$secret_file"
+  read_pfx() { openssl pkcs12 -legacy -in "$SIGN_PFX" -passin "file:$secret_file" -nokeys "$@"; }
+  if ! cert=$(read_pfx -clcerts 2>/dev/null | openssl x509 2>/dev/null); then
+    complaint=$(read_pfx -noout 2>&1 | redact "$secret_file" | head -n 1) || true
+    grep -q 'invalid password' <<<"$complaint" && fail "the password in $secret_file does not open $SIGN_PFX"
+    fail "$SIGN_PFX: $complaint"
+  fi
+  key=(-pkcs12 "$SIGN_PFX")
+else
+  [ -n "${SIGN_KEY:-}" ] && [ -n "${SIGN_CERTS:-}" ] && [ -n "${SIGN_PIN_FILE:-}" ] ||
+    fail "SIGN_PKCS11_MODULE needs SIGN_KEY (the key's PKCS#11 URI)," \
+      "SIGN_CERTS (the signer certificate and its chain) and SIGN_PIN_FILE (the file holding the PIN)"
+  # A PIN inside the URI would be on osslsigncode's command line and in its error messages.
+  case $SIGN_KEY in *pin-value=*) fail "SIGN_KEY holds the PIN; leave it out and give SIGN_PIN_FILE" ;; esac
+  secret_file=$SIGN_PIN_FILE
+  engine=${SIGN_PKCS11_ENGINE:-$(openssl version -e | sed -n 's/^ENGINESDIR: "\(.*\)"$/\1/p')/pkcs11.so}
+  [ -r "$engine" ] ||
+    fail "no pkcs11 engine at $engine (Debian's libengine-pkcs11-openssl; SIGN_PKCS11_ENGINE names another)"
+  readable "$SIGN_PKCS11_MODULE" "$SIGN_CERTS" "$secret_file"
+  cert=$(openssl x509 -in "$SIGN_CERTS" 2>/dev/null) || fail "$SIGN_CERTS holds no PEM certificate"
+  key=(-pkcs11engine "$engine" -pkcs11module "$SIGN_PKCS11_MODULE" -certs "$SIGN_CERTS" -key "$SIGN_KEY")
+fi
 
 # osslsigncode signs with any certificate; Windows trusts only a current one meant for code signing.
-read_pfx() { openssl pkcs12 -legacy -in "$pfx" -passin "file:$password_file" -nokeys "$@"; }
-cert=$(read_pfx -clcerts 2>/dev/null | openssl x509 2>/dev/null) || fail "$(read_pfx -noout 2>&1 | head -n 1)"
+signer=$(openssl x509 -noout -subject <<<"$cert" | sed 's/^subject=//')
+not_before=$(openssl x509 -noout -startdate <<<"$cert" | sed 's/^notBefore=//')
+[ "$(date -u -d "$not_before" +%s)" -le "$(date -u +%s)" ] ||
+  fail "the certificate of $signer is not valid before $not_before"
 openssl x509 -noout -checkend 0 <<<"$cert" >/dev/null ||
-  fail "the certificate has expired ($(openssl x509 -noout -enddate <<<"$cert"))"
+  fail "the certificate of $signer expired on $(openssl x509 -noout -enddate <<<"$cert" | sed 's/^notAfter=//')"
 openssl x509 -noout -ext extendedKeyUsage <<<"$cert" 2>/dev/null | grep -q 'Code Signing' ||
-  fail "the certificate is not for code signing ($(openssl x509 -noout -subject <<<"$cert"))"
+  fail "the certificate of $signer is not for code signing"
 
-timestamp=()
-[ -z "${SIGN_TIMESTAMP_URL:-}" ] || timestamp=(-ts "$SIGN_TIMESTAMP_URL")
-log=$(osslsigncode sign -pkcs12 "$pfx" -readpass "$password_file" -h sha256 -n CertSetup \
-  "${timestamp[@]}" -in "$in" -out "$out" 2>&1) || fail "osslsigncode: $(grep -v '^Failed$' <<<"$log" | head -n 3)"
-echo "dist: CertSetup.exe signed by $(openssl x509 -noout -subject <<<"$cert" | sed 's/^subject=//')"
+trap 'rm -f "$out.sha1"' EXIT
+sign() {  # $1: the file to sign, $2: the signed file, then the digest and timestamp options
+  local log
+  log=$(osslsigncode sign "${key[@]}" -readpass "$secret_file" -n CertSetup "${@:3}" -in "$1" -out "$2" 2>&1) && return
+  if grep -q 'PIN incorrect' <<<"$log"; then
+    fail "the token refused the PIN in $secret_file"
+  elif grep -q 'PIN locked' <<<"$log"; then
+    fail "the token's PIN is locked; unlock it with the token's own tool"
+  fi
+  fail "osslsigncode: $(grep -vx -e Failed -e 'Engine "pkcs11" set.' -e '' <<<"$log" | redact "$secret_file" | head -n 3)"
+}
+authenticode_timestamp=()
+rfc3161_timestamp=()
+if [ -n "${SIGN_TIMESTAMP_URL:-}" ]; then
+  authenticode_timestamp=(-t "$SIGN_TIMESTAMP_URL")
+  rfc3161_timestamp=(-ts "$SIGN_TIMESTAMP_URL")
+fi
+sign "$in" "$out.sha1" -h sha1 "${authenticode_timestamp[@]}"
+sign "$out.sha1" "$out" -nest -h sha256 "${rfc3161_timestamp[@]}"
+echo "dist: CertSetup.exe signed with SHA-1 and SHA-256 by $signer"

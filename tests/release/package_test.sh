@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # make dist gives the same zip twice; the zip holds exactly the exe, the guide with its pictures
-# and SHA256SUMS over them, under ASCII names; the sums check; the exe is the build's, unsigned.
+# and SHA256SUMS over them, all under one folder named after the package, under ASCII names; the
+# sums check from inside that folder; the exe is the build's, unsigned.
 source "$(dirname "$0")/checks.sh"
 
-make dist BUILD="$BUILD" DIST="$tmp/first" >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
-make dist BUILD="$BUILD" DIST="$tmp/second" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
+dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }; }
+dist "$tmp/first"
+dist "$tmp/second"
 zip=$(cd "$tmp/first" && echo CertSetup-*.zip)
+folder=${zip%.zip}
 check "the package is named after the version" '[[ "$zip" =~ ^CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+\.zip$ ]]'
 check "the package and its checksum are all that make dist leaves" \
   '[ "$(ls -A "$tmp/first" | tr "\n" " ")" = "$zip $zip.sha256 " ]'
@@ -16,13 +19,21 @@ check "the .sha256 file checks the zip" '(cd "$tmp/first" && sha256sum --quiet -
 pictures=$(grep -o '<img [^>]*src="[^"]*"' docs/manual.html | sed 's/.*src="\([^"]*\)"/\1/' | sort -u)
 expected=$(printf '%s\n' CertSetup.exe manual.html SHA256SUMS $pictures | sort)
 listed=$(unzip -Z1 "$tmp/first/$zip" | sort)
-check "the zip holds exactly the exe, the guide, its pictures and SHA256SUMS" '[ "$listed" = "$expected" ]'
+check "the zip holds exactly the exe, the guide, its pictures and SHA256SUMS, in $folder/" \
+  '[ "$listed" = "$(sed "s|^|$folder/|" <<<"$expected")" ]'
 check "every name in the zip is ASCII" '! LC_ALL=C grep -q "[^ -~]" <<<"$listed"'
 
-unzip -q "$tmp/first/$zip" -d "$tmp/unpacked"
-summed=$(sed 's/^[0-9a-f]\{64\}  //' "$tmp/unpacked/SHA256SUMS" | sort)
+# Unpacked among other files, as in a Downloads folder: only the one folder is added.
+mkdir "$tmp/downloads"
+touch "$tmp/downloads/CertSetup.exe" "$tmp/downloads/manual.html" "$tmp/downloads/SHA256SUMS"
+unzip -q -o "$tmp/first/$zip" -d "$tmp/downloads"
+check "extracting adds only the folder $folder and changes no file beside it" \
+  '[ "$(LC_ALL=C ls -A "$tmp/downloads" | tr "\n" " ")" = "$folder CertSetup.exe SHA256SUMS manual.html " ] &&
+   [ -z "$(find "$tmp/downloads" -maxdepth 1 -type f -size +0)" ]'
+unpacked=$tmp/downloads/$folder
+summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | sort)
 check "SHA256SUMS covers every other file" '[ "$summed" = "$(grep -vx SHA256SUMS <<<"$expected")" ]'
-check "sha256sum -c passes on SHA256SUMS" '(cd "$tmp/unpacked" && sha256sum --quiet -c SHA256SUMS)'
-check "the exe is the build's, byte for byte" 'cmp "$tmp/unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
-check "the guide is the repository's" 'cmp "$tmp/unpacked/manual.html" docs/manual.html'
+check "sha256sum -c passes on SHA256SUMS inside the folder" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
+check "the exe is the build's, byte for byte" 'cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
+check "the guide is the repository's" 'cmp "$unpacked/manual.html" docs/manual.html'
 exit $failed

@@ -1,62 +1,142 @@
 #!/usr/bin/env bash
-# make dist with a throwaway CA and code-signing certificate: the packed exe verifies against that
-# CA and still starts; a wrong password, a certificate for another use and an expired one each stop
-# make dist with a reason and leave no package. The password shows up in no output.
+# make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
+# packed exe carries a SHA-1 signature and a nested SHA-256 one that both verify against that CA,
+# and it still starts. With a timestamp server (a local one that answers both kinds), the SHA-1
+# signature gets an Authenticode timestamp and the SHA-256 one an RFC 3161 timestamp. A wrong
+# password or PIN, a certificate for another use, an expired one and one not valid yet each stop
+# make dist with the reason and leave no package, either way. No password or PIN shows up in any
+# output.
 source "$(dirname "$0")/checks.sh"
 
-# The CA, then one key certified three ways: for code signing, for client authentication only,
-# and for code signing but expired.
+# The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
+# for client authentication only, and for code signing but expired or not valid yet.
 pki=$tmp/pki
-mkdir "$pki"
-password=throwaway-$RANDOM$RANDOM
-printf '%s\n' "$password" >"$pki/password"
-printf 'not-the-password\n' >"$pki/wrong"
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=CertSetup test CA" \
+mkdir -p "$pki/issued"
+for secret in password wrong-password pin wrong-pin so-pin; do
+  printf 'throwaway-%s%s\n' $RANDOM $RANDOM >"$pki/$secret"
+done
+openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=CertSetup test CA" \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign \
   -keyout "$pki/ca.key" -out "$pki/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=CertSetup test signer" \
-  -keyout "$pki/signer.key" -out "$pki/signer.csr" 2>/dev/null
-certify() {
-  printf 'keyUsage=digitalSignature\nextendedKeyUsage=%s\n' "$2" >"$pki/$1.ext"
-  openssl x509 -req -in "$pki/signer.csr" -CA "$pki/ca.pem" -CAkey "$pki/ca.key" -CAcreateserial \
-    -days "$3" -extfile "$pki/$1.ext" -out "$pki/$1.pem" 2>/dev/null
-  openssl pkcs12 -export -inkey "$pki/signer.key" -in "$pki/$1.pem" -passout "file:$pki/password" \
+for key in signer tsa; do
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=CertSetup test $key" \
+    -keyout "$pki/$key.key" -out "$pki/$key.csr" 2>/dev/null
+done
+# openssl ca, unlike openssl x509, sets a start date other than now.
+cat >"$pki/ca.cnf" <<EOF
+[ca]
+default_ca = throwaway
+[throwaway]
+database = $pki/index
+new_certs_dir = $pki/issued
+serial = $pki/serial
+default_md = sha256
+policy = any
+unique_subject = no
+[any]
+commonName = supplied
+EOF
+touch "$pki/index"
+echo 01 >"$pki/serial"
+certify() {  # $1: the name, $2: the key, $3: the extended key usage, $4 and $5: from when to when
+  printf 'keyUsage=digitalSignature\nextendedKeyUsage=%s\n' "$3" >"$pki/$1.ext"
+  openssl ca -batch -config "$pki/ca.cnf" -cert "$pki/ca.pem" -keyfile "$pki/ca.key" -notext \
+    -in "$pki/$2.csr" -extfile "$pki/$1.ext" -out "$pki/$1.pem" \
+    -startdate "$(date -u -d "$4" +%Y%m%d%H%M%SZ)" -enddate "$(date -u -d "$5" +%Y%m%d%H%M%SZ)" 2>/dev/null
+  cat "$pki/$1.pem" "$pki/ca.pem" >"$pki/$1.chain.pem"
+  openssl pkcs12 -export -inkey "$pki/$2.key" -in "$pki/$1.pem" -passout "file:$pki/password" \
     -out "$pki/$1.pfx"
 }
-certify signing codeSigning 2
-certify client clientAuth 2
-certify expired codeSigning -1
+certify tsa tsa critical,timeStamping "-1 hour" "+2 days"
+certify signing signer codeSigning "-1 hour" "+2 days"
+certify client signer clientAuth "-1 hour" "+2 days"
+certify expired signer codeSigning "-3 days" "-1 day"
+certify future signer codeSigning "+1 day" "+3 days"
 
-dist() {  # $1: the package folder, $2: the certificate, $3: the password file; output in $1.log
-  make dist BUILD="$BUILD" DIST="$1" SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3" >"$1.log" 2>&1
+tsa=$tmp/tsa
+mkdir "$tsa"
+timeout 900 python3 tests/release/timestamp_server.py "$pki/tsa.pem" "$pki/tsa.key" "$tsa" &
+tsa_pid=$!
+trap 'kill "$tsa_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -e "$tsa/port" ] && break; sleep 0.1; done
+[ -e "$tsa/port" ] || { echo "FAILED: the timestamp server did not start"; exit 1; }
+tsa_url=http://127.0.0.1:$(<"$tsa/port")/
+
+# The same key on a SoftHSM2 token in a folder of its own.
+export SOFTHSM2_CONF=$tmp/softhsm2.conf
+mkdir "$tmp/tokens"
+printf 'directories.tokendir = %s\nobjectstore.backend = file\n' "$tmp/tokens" >"$SOFTHSM2_CONF"
+timeout 60 softhsm2-util --init-token --free --label certsetup-test --so-pin "$(<"$pki/so-pin")" \
+  --pin "$(<"$pki/pin")" >/dev/null
+timeout 60 softhsm2-util --import "$pki/signer.key" --token certsetup-test --label signer --id 01 \
+  --pin "$(<"$pki/pin")" >/dev/null
+module=$(dpkg-query -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')
+
+dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file, then more of make's
+  # arguments; the package goes in $out, make's output in $out.log
+  local sign
+  case $1 in
+    file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3") ;;
+    token) sign=(SIGN_PKCS11_MODULE="$module" SIGN_KEY="pkcs11:token=certsetup-test;object=signer;type=private"
+      SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3") ;;
+  esac
+  timeout 600 make dist BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
 }
 
-if dist "$tmp/signed" signing password; then
-  zip=$(echo "$tmp"/signed/CertSetup-*.zip)
-  unzip -q "$zip" -d "$tmp/unpacked"
-  exe=$tmp/unpacked/CertSetup.exe
+# From the file with timestamps, from the token without; what osslsigncode verify must show of each
+# signature, in index order.
+while IFS='|' read -r -u 3 way secret timestamp expected; do
+  out=$tmp/$way-signing-$secret
+  if ! dist "$way" signing "$secret" ${timestamp:+"SIGN_TIMESTAMP_URL=$tsa_url"}; then
+    failed=1
+    echo "FAILED: make dist signing from a $way"
+    cat "$out.log"
+    continue
+  fi
+  unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked"
+  unpacked=$(echo "$out.unpacked"/CertSetup-*)
+  exe=$unpacked/CertSetup.exe
   verified=0
-  osslsigncode verify -CAfile "$pki/ca.pem" -in "$exe" >"$tmp/verify" 2>&1 || verified=$?
-  cat "$tmp/verify"
-  check "the packed exe passes osslsigncode verify against the CA, with a SHA-256 digest" \
-    '[ "$verified" -eq 0 ] && grep -q "Message digest algorithm  : SHA256" "$tmp/verify"'
-  check "SHA256SUMS sums the signed exe" '(cd "$tmp/unpacked" && sha256sum --quiet -c SHA256SUMS)'
-  check "the signed exe starts and shows its main dialog under Wine" \
-    'tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
-else
-  failed=1
-  echo "FAILED: make dist with a code-signing certificate"
-  cat "$tmp/signed.log"
-fi
+  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$exe" \
+    >"$out.verify" 2>&1 || verified=$?
+  cat "$out.verify"
+  shown=$(awk '/^Signature Index:/ { i = $3 } /^Message digest algorithm  :/ { print i, $NF }
+    /^Timestamp Server Signature verification: ok$/ { print i, "timestamped" }' "$out.verify" | tr "\n" " ")
+  check "signed from a $way: osslsigncode verify passes against the CA and shows $expected" \
+    '[ "$verified" -eq 0 ] && [ "$shown" = "$expected " ] && grep -qx "Number of verified signatures: 2" "$out.verify"'
+  if [ -n "$timestamp" ]; then
+    check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" \
+      '[ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]'
+  fi
+  check "signed from a $way: SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
+  check "signed from a $way: the exe starts and shows its main dialog under Wine" \
+    'timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
+done 3<<'EOF'
+file|password|timestamped|0 SHA1 0 timestamped 1 SHA256 1 timestamped
+token|pin||0 SHA1 1 SHA256
+EOF
 
-for refused in "signing wrong a wrong password" "client password a certificate not for code signing" \
-  "expired password an expired certificate"; do
-  read -r cert password_file what <<<"$refused"
-  out=$tmp/$cert-$password_file
-  check "$what stops make dist with a reason" \
-    '! dist "$out" "$cert" "$password_file" && grep -q "dist: signing failed: ." "$out.log"'
-  grep "dist: signing failed" "$out.log" || true
-  check "$what leaves no package" '[ -z "$(ls -A "$out")" ]'
-done
-check "the password appears in no output" '! grep -rqF -- "$password" "$tmp"/*.log'
+# way | certificate | secret | what | the reason make dist must give
+while IFS='|' read -r -u 3 way cert secret what reason; do
+  out=$tmp/$way-$cert-$secret
+  check "from a $way, $what stops make dist with the reason" \
+    '! dist "$way" "$cert" "$secret" && grep -q "dist: signing failed: .*$reason" "$out.log"'
+  grep "dist: signing failed" "$out.log" || cat "$out.log"
+  check "from a $way, $what leaves no package" '[ -z "$(ls -A "$out")" ]'
+done 3<<'EOF'
+file|signing|wrong-password|a wrong password|the password in .* does not open
+file|client|password|a certificate not for code signing|is not for code signing
+file|expired|password|an expired certificate|expired on
+file|future|password|a certificate not valid yet|is not valid before
+token|signing|wrong-pin|a wrong PIN|the token refused the PIN
+token|client|pin|a certificate not for code signing|is not for code signing
+token|expired|pin|an expired certificate|expired on
+token|future|pin|a certificate not valid yet|is not valid before
+EOF
+out=$tmp/token-pin-in-uri
+check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" \
+  '! dist token signing pin SIGN_KEY="pkcs11:token=certsetup-test;object=signer;pin-value=$(<"$pki/pin")" &&
+   grep -q "dist: signing failed: SIGN_KEY holds the PIN" "$out.log" && [ -z "$(ls -A "$out")" ]'
+check "no password or PIN appears in any output" \
+  '! cat "$pki"/{password,wrong-password,pin,wrong-pin} | grep -rqF -f - "$tmp"/*.log "$tmp"/*.verify'
 exit $failed
