@@ -21,7 +21,7 @@ public:
     CDirectoryListing& operator=(const CDirectoryListing&) = delete;
 
     bool IsOpen() const { return m_hListing != INVALID_HANDLE_VALUE; }
-    bool Next(WIN32_FIND_DATAA& entry) { return ::FindNextFileA(m_hListing, &entry) != FALSE; }
+    bool Next(WIN32_FIND_DATAA& entry) { return NextDirectoryEntry(m_hListing, &entry) != FALSE; }
 
 private:
     HANDLE m_hListing;

@@ -24,6 +24,8 @@ HANDLE OpenDirectoryListing(LPCSTR pattern, LPWIN32_FIND_DATAA entry) {
     return listing;
 }
 
+BOOL NextDirectoryEntry(HANDLE listing, LPWIN32_FIND_DATAA entry) { return ::FindNextFileA(listing, entry); }
+
 BOOL CloseDirectoryListing(HANDLE listing) {
     if (g_open.erase(listing) == 0) ADD_FAILURE() << "closed a listing that was not open";
     return ::FindClose(listing);
