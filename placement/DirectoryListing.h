@@ -1,5 +1,5 @@
 // The placeholder search's calls that open, read and close a directory listing; the program links
-// the system's, the tests a stand-in that counts the listings left open.
+// the system's, the tests a stand-in that counts the listings left open and can disguise entries.
 #pragma once
 
 #include <windows.h>

@@ -73,6 +73,9 @@ bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourceP
         if (entry.cFileName[0] == '.' &&
             (::lstrcmpA(entry.cFileName, "..") == 0 || ::lstrcmpiA(entry.cFileName, ".") == 0))
             continue;
+        // A link may lead off the card, where a yes would overwrite whatever it leads to, or back up
+        // the tree, which a walk would then never leave: linked folders and files are not the card's.
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         // A name whose ANSI form does not fit the record may come without its NUL; it is too long to join.
         const size_t nameLength = strnlen(entry.cFileName, sizeof entry.cFileName);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {

@@ -214,6 +214,56 @@ std::string UnixToWindowsPath(const std::string& unixPath) {
     return path;
 }
 
+namespace {
+
+// Wine's name for the path on the Unix side; empty when there is none.
+std::string UnixPathOf(const std::string& path) {
+    using Convert = char*(CDECL*)(LPCWSTR);
+    const FARPROC found = ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(found));
+    char* unixPath = convert ? convert(Wide(path).c_str()) : nullptr;
+    if (!unixPath) return {};
+    const std::string result = unixPath;
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// Wine starts a Unix program without a handle to wait on: the caller polls for what it does.
+bool StartUnixProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string line = program;
+    for (const std::string& argument : arguments) line += " \"" + argument + "\"";
+    std::wstring commandLine(line.size() + 1, L'\0');
+    commandLine.resize(::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &commandLine[0],
+                                             static_cast<int>(commandLine.size())));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(Wide(UnixToWindowsPath(program)).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hThread) ::CloseHandle(process.hThread);
+    if (process.hProcess) ::CloseHandle(process.hProcess);
+    return true;
+}
+
+bool Exists(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+UnixLink::UnixLink(const std::string& link, const std::string& target) : m_link(link) {
+    const std::string unixLink = UnixPathOf(link);
+    const std::string unixTarget = UnixPathOf(target);
+    m_made = !unixLink.empty() && !unixTarget.empty() && !Exists(link) &&
+             StartUnixProgram("/bin/ln", {"-s", "--", unixTarget, unixLink}) && WaitUntil([&] { return Exists(link); });
+    if (!m_made) ADD_FAILURE() << "cannot link " << link << " to " << target;
+}
+
+UnixLink::~UnixLink() {
+    if (!m_made) return;
+    if (!StartUnixProgram("/bin/rm", {"-f", "--", UnixPathOf(m_link)}) || !WaitUntil([&] { return !Exists(m_link); }))
+        ADD_FAILURE() << "cannot remove the link " << m_link;
+}
+
 void EmptyFolder(const std::string& folder) { EmptyFolderTree(Wide(folder)); }
 
 void MakeFolder(const std::string& folder) { ::CreateDirectoryW(Wide(folder).c_str(), nullptr); }

@@ -124,9 +124,22 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"CERTKEY.PFX.d\\notes.txt", true},  // any file below a directory named after the pattern
         {"CERTKEY.PFX.d\\deeper\\key", true},
         {"hidden\\CERTKEY.PFX", true},
+        {"CERTKEY.PFX link\\report.doc", false},  // behind a link, perhaps on another drive
+        {"linked CERTKEY.PFX", false},
     };
     for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", "empty"})
         Folder(folder);
+    Folder("CERTKEY.PFX link");
+    // Listed as the system lists what a test cannot make.
+    const struct {
+        const char* name;
+        const char* shownName;
+        DWORD attributes;
+    } shown[] = {
+        {"CERTKEY.PFX link", "CERTKEY.PFX link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+        {"linked CERTKEY.PFX", "linked CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT},
+    };
+    for (const auto& entry : shown) counted_listings::ShowAs(entry.name, entry.shownName, entry.attributes);
     std::vector<std::string> expected;
     for (const Entry& entry : entries) {
         Placeholder(entry.relative);
