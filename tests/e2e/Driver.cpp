@@ -266,7 +266,9 @@ UnixLink::~UnixLink() {
 
 void EmptyFolder(const std::string& folder) { EmptyFolderTree(Wide(folder)); }
 
-void MakeFolder(const std::string& folder) { ::CreateDirectoryW(Wide(folder).c_str(), nullptr); }
+void MakeFolder(const std::string& folder) { MakeFolder(Wide(folder)); }
+
+void MakeFolder(const std::wstring& folder) { ::CreateDirectoryW(folder.c_str(), nullptr); }
 
 std::string ScratchFolder() {
     const char* base = std::getenv("CERTSETUP_E2E_DIR");
@@ -283,9 +285,10 @@ std::string ScratchFolder() {
 
 std::string DriveRoot(char letter) { return std::string(1, letter) + ":\\"; }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file =
-        ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+void WriteBytes(const std::string& path, const std::string& bytes) { WriteBytes(Wide(path), bytes); }
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -293,8 +296,10 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     EXPECT_EQ(bytes.size(), written) << path;
 }
 
-std::string ReadBytes(const std::string& path) {
-    HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+std::string ReadBytes(const std::string& path) { return ReadBytes(Wide(path)); }
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes(::GetFileSize(file, nullptr), '\0');
     DWORD read = 0;

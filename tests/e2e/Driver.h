@@ -91,6 +91,10 @@ void MakeFolder(const std::string& folder);
 void EmptyFolder(const std::string& folder);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// The same for names that code page 932 cannot hold.
+void MakeFolder(const std::wstring& folder);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadBytes(const std::wstring& path);
 // A folder on the Unix side, as the program sees it (through drive Z:).
 std::string UnixToWindowsPath(const std::string& unixPath);
 

@@ -124,6 +124,21 @@ TEST_F(Placement, AFolderLinkNamedLikeThePlaceholderLeavesTheDriveItLeadsToAlone
     EXPECT_EQ("a document on the fixed drive", ReadBytes(document));
 }
 
+// Created with the UTF-16 calls, names with U+00A5 (¥) come back from the byte-string listing with
+// 0x5C, the backslash's byte, in its place: "..¥d" in d reads as a way back into d, and
+// "x¥CERTKEY.PFX" as x\CERTKEY.PFX.
+TEST_F(Placement, NamesThatReadAsPathsThroughTheCodePageAreLeftAlone) {
+    MakeFolder(DriveRoot('E') + "d");
+    MakeFolder(L"E:\\d\\..\u00A5d");
+    const std::wstring yenName = L"E:\\x\u00A5CERTKEY.PFX";
+    WriteBytes(yenName, "a file named with a yen sign");
+    MakeFolder(DriveRoot('E') + "x");  // where a copy to x\CERTKEY.PFX would land
+    Placeholder(DriveRoot('E') + "d\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "d\\CERTKEY.PFX");
+    EXPECT_EQ("a file named with a yen sign", ReadBytes(yenName));
+}
+
 struct TwoCards {
     bool onE;
     bool onF;
