@@ -3,4 +3,6 @@
 
 HANDLE OpenDirectoryListing(LPCSTR pattern, LPWIN32_FIND_DATAA entry) { return ::FindFirstFileA(pattern, entry); }
 
+BOOL NextDirectoryEntry(HANDLE listing, LPWIN32_FIND_DATAA entry) { return ::FindNextFileA(listing, entry); }
+
 BOOL CloseDirectoryListing(HANDLE listing) { return ::FindClose(listing); }

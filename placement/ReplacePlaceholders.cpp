@@ -21,7 +21,7 @@ public:
     CDirectoryListing& operator=(const CDirectoryListing&) = delete;
 
     bool IsOpen() const { return m_hListing != INVALID_HANDLE_VALUE; }
-    bool Next(WIN32_FIND_DATAA& entry) { return ::FindNextFileA(m_hListing, &entry) != FALSE; }
+    bool Next(WIN32_FIND_DATAA& entry) { return NextDirectoryEntry(m_hListing, &entry) != FALSE; }
 
 private:
     HANDLE m_hListing;
@@ -37,6 +37,20 @@ bool JoinPath(char (&path)[MAX_PATH], const char* directory, size_t directoryLen
     ::lstrcatA(path, name);
     ::lstrcatA(path, tail);
     return true;
+}
+
+// The byte-string listing gives a character that the code page lacks as its best fit, and that
+// may be a separator: U+00A5 comes back as 0x5C under 932. Joined, such a name leads elsewhere: up
+// the tree, into another file, or into a stream of one. A separator's byte that ends a double-byte
+// character of the program's code page (表 is 95 5C in 932) belongs to the name. Lead bytes lie
+// above 0x7F in every code page, so a name in ASCII costs no call.
+bool HoldsSeparator(const char* name, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        const BYTE c = static_cast<BYTE>(name[i]);
+        if (c == '\\' || c == '/' || c == ':') return true;
+        if (c > 0x7F && ::IsDBCSLeadByteEx(CP_ACP, c)) ++i;
+    }
+    return false;
 }
 
 // Never inlined, so that the message text and its formatting do not sit on every level's stack.
@@ -73,8 +87,12 @@ bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourceP
         if (entry.cFileName[0] == '.' &&
             (::lstrcmpA(entry.cFileName, "..") == 0 || ::lstrcmpiA(entry.cFileName, ".") == 0))
             continue;
+        // A link may lead off the card, where a yes would overwrite whatever it leads to, or back up
+        // the tree, which a walk would then never leave: linked folders and files are not the card's.
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         // A name whose ANSI form does not fit the record may come without its NUL; it is too long to join.
         const size_t nameLength = strnlen(entry.cFileName, sizeof entry.cFileName);
+        if (HoldsSeparator(entry.cFileName, nameLength)) continue;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (JoinPath(subdirectoryPath, directory, directoryLength, entry.cFileName, nameLength, "\\") &&
                 ReplacePlaceholders(pattern, sourcePath, subdirectoryPath))

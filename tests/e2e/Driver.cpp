@@ -214,9 +214,61 @@ std::string UnixToWindowsPath(const std::string& unixPath) {
     return path;
 }
 
+namespace {
+
+// Wine's name for the path on the Unix side; empty when there is none.
+std::string UnixPathOf(const std::string& path) {
+    using Convert = char*(CDECL*)(LPCWSTR);
+    const FARPROC found = ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name");
+    const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void (*)()>(found));
+    char* unixPath = convert ? convert(Wide(path).c_str()) : nullptr;
+    if (!unixPath) return {};
+    const std::string result = unixPath;
+    ::HeapFree(::GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// Wine starts a Unix program without a handle to wait on: the caller polls for what it does.
+bool StartUnixProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string line = program;
+    for (const std::string& argument : arguments) line += " \"" + argument + "\"";
+    std::wstring commandLine(line.size() + 1, L'\0');
+    commandLine.resize(::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &commandLine[0],
+                                             static_cast<int>(commandLine.size())));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(Wide(UnixToWindowsPath(program)).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hThread) ::CloseHandle(process.hThread);
+    if (process.hProcess) ::CloseHandle(process.hProcess);
+    return true;
+}
+
+bool Exists(const std::string& path) { return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+UnixLink::UnixLink(const std::string& link, const std::string& target) : m_link(link) {
+    const std::string unixLink = UnixPathOf(link);
+    const std::string unixTarget = UnixPathOf(target);
+    m_made = !unixLink.empty() && !unixTarget.empty() && !Exists(link) &&
+             StartUnixProgram("/bin/ln", {"-s", "--", unixTarget, unixLink}) && WaitUntil([&] { return Exists(link); });
+    if (!m_made) ADD_FAILURE() << "cannot link " << link << " to " << target;
+}
+
+UnixLink::~UnixLink() {
+    if (!m_made) return;
+    if (!StartUnixProgram("/bin/rm", {"-f", "--", UnixPathOf(m_link)}) || !WaitUntil([&] { return !Exists(m_link); }))
+        ADD_FAILURE() << "cannot remove the link " << m_link;
+}
+
 void EmptyFolder(const std::string& folder) { EmptyFolderTree(Wide(folder)); }
 
-void MakeFolder(const std::string& folder) { ::CreateDirectoryW(Wide(folder).c_str(), nullptr); }
+void MakeFolder(const std::string& folder) { MakeFolder(Wide(folder)); }
+
+void MakeFolder(const std::wstring& folder) { ::CreateDirectoryW(folder.c_str(), nullptr); }
 
 std::string ScratchFolder() {
     const char* base = std::getenv("CERTSETUP_E2E_DIR");
@@ -233,9 +285,10 @@ std::string ScratchFolder() {
 
 std::string DriveRoot(char letter) { return std::string(1, letter) + ":\\"; }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file =
-        ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+void WriteBytes(const std::string& path, const std::string& bytes) { WriteBytes(Wide(path), bytes); }
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -243,8 +296,10 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     EXPECT_EQ(bytes.size(), written) << path;
 }
 
-std::string ReadBytes(const std::string& path) {
-    HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+std::string ReadBytes(const std::string& path) { return ReadBytes(Wide(path)); }
+
+std::string ReadBytes(const std::wstring& path) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes(::GetFileSize(file, nullptr), '\0');
     DWORD read = 0;

@@ -91,8 +91,29 @@ void MakeFolder(const std::string& folder);
 void EmptyFolder(const std::string& folder);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// The same for names that code page 932 cannot hold.
+void MakeFolder(const std::wstring& folder);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadBytes(const std::wstring& path);
 // A folder on the Unix side, as the program sees it (through drive Z:).
 std::string UnixToWindowsPath(const std::string& unixPath);
+
+// A Unix symbolic link at link to target (both Windows paths), removed again when this goes. Wine
+// shows one to a folder as Windows shows a link there, but can neither make one nor remove one
+// without touching its target; the Unix tools do both.
+class UnixLink {
+public:
+    UnixLink(const std::string& link, const std::string& target);
+    ~UnixLink();
+    UnixLink(const UnixLink&) = delete;
+    UnixLink& operator=(const UnixLink&) = delete;
+
+    bool Made() const { return m_made; }
+
+private:
+    std::string m_link;
+    bool m_made = false;
+};
 
 // Saves the window as a bitmap in the folder that CERTSETUP_SCREENSHOTS names; does nothing
 // without it. Screenshots are for people to look at, never an assertion.

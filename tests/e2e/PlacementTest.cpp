@@ -14,6 +14,9 @@ namespace {
 
 const std::string kCertificate = std::string("PKCS12 bytes\0\x30\x82\xFF", 16);
 const std::string kPlaceholder = "placeholder written by the product";
+// More boxes than any card here holds placeholders for: a walk that does not end. The user could not
+// stop it (終了 is locked); the test stops the program there.
+constexpr size_t kMostBoxes = 20;
 
 class Placement : public testing::Test {
 protected:
@@ -45,6 +48,10 @@ protected:
             }
             if (!box) break;
             texts.push_back(MessageBoxText(box));
+            if (texts.size() > kMostBoxes) {
+                ADD_FAILURE() << "more than " << kMostBoxes << " boxes; the last: " << texts.back();
+                return texts;
+            }
             EXPECT_TRUE(app.ButtonsAre(false)) << texts.back();
             EXPECT_FALSE(::IsWindowEnabled(app.MainDialog())) << "the box is not modal to the main dialog";
             const bool question = HasButton(box, IDYES);
@@ -56,6 +63,13 @@ protected:
         EXPECT_TRUE(app.StaysWithOnlyMainDialog()) << "a box after the command had ended";
         EXPECT_TRUE(app.ButtonsAre(true));
         return texts;
+    }
+
+    // Answers yes to every question: only the placeholder is asked about, and it gets the certificate.
+    void ExpectOnlyReplaced(const std::string& placeholder) {
+        EXPECT_EQ((std::vector<std::string>{QuestionText(placeholder), CopiedText(placeholder)}),
+                  Start([](const std::string&) { return IDYES; }));
+        EXPECT_EQ(kCertificate, ReadBytes(placeholder));
     }
 
     std::string m_scratch;
@@ -82,6 +96,47 @@ TEST_F(Placement, APlaceholderBelowAFolderWithAJapaneseNameGetsTheCertificate) {
     EXPECT_EQ((std::vector<std::string>{QuestionText(placeholder), CopiedText(placeholder)}),
               Start([](const std::string&) { return IDYES; }));
     EXPECT_EQ(kCertificate, ReadBytes(placeholder));
+}
+
+// Wine shows a Unix link to a folder as Windows shows a link (a reparse point); a link to a file it
+// shows as a plain file, so links to files are left to the unit tests.
+TEST_F(Placement, LinksBackToTheCardsRootAreNotFollowed) {
+    const std::string root = DriveRoot('E');
+    const UnixLink loop(root + "loop", root);
+    const UnixLink secondLoop(root + "loop again", root);
+    ASSERT_TRUE(loop.Made() && secondLoop.Made());
+    MakeFolder(root + "SETUP");
+    Placeholder(root + "SETUP\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(root + "SETUP\\CERTKEY.PFX");
+}
+
+TEST_F(Placement, AFolderLinkNamedLikeThePlaceholderLeavesTheDriveItLeadsToAlone) {
+    const std::string document = DriveRoot('G') + "docs\\report.doc";
+    MakeFolder(DriveRoot('G') + "docs");
+    WriteBytes(document, "a document on the fixed drive");
+    const UnixLink away(DriveRoot('E') + "CERTKEY.PFX", DriveRoot('G') + "docs");
+    ASSERT_TRUE(away.Made());
+    MakeFolder(DriveRoot('E') + "SETUP");
+    Placeholder(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+    EXPECT_EQ("a document on the fixed drive", ReadBytes(document));
+}
+
+// Created with the UTF-16 calls, names with U+00A5 (¥) come back from the byte-string listing with
+// 0x5C, the backslash's byte, in its place: "..¥d" in d reads as a way back into d, and
+// "x¥CERTKEY.PFX" as x\CERTKEY.PFX.
+TEST_F(Placement, NamesThatReadAsPathsThroughTheCodePageAreLeftAlone) {
+    MakeFolder(DriveRoot('E') + "d");
+    MakeFolder(L"E:\\d\\..\u00A5d");
+    const std::wstring yenName = L"E:\\x\u00A5CERTKEY.PFX";
+    WriteBytes(yenName, "a file named with a yen sign");
+    MakeFolder(DriveRoot('E') + "x");  // where a copy to x\CERTKEY.PFX would land
+    Placeholder(DriveRoot('E') + "d\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "d\\CERTKEY.PFX");
+    EXPECT_EQ("a file named with a yen sign", ReadBytes(yenName));
 }
 
 struct TwoCards {

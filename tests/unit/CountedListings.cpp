@@ -3,25 +3,55 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "placement/DirectoryListing.h"
 
 namespace {
+
+struct ShownEntry {
+    std::string name;
+    DWORD attributes;
+};
+
 std::set<HANDLE> g_open;
+std::map<std::string, ShownEntry> g_shownAs;
+
+void Disguise(LPWIN32_FIND_DATAA entry) {
+    const auto shown = g_shownAs.find(entry->cFileName);
+    if (shown == g_shownAs.end()) return;
+    ::lstrcpynA(entry->cFileName, shown->second.name.c_str(), sizeof entry->cFileName);
+    entry->dwFileAttributes = shown->second.attributes;
+}
+
 }  // namespace
 
 namespace counted_listings {
 
-void Reset() { g_open.clear(); }
+void Reset() {
+    g_open.clear();
+    g_shownAs.clear();
+}
 int Open() { return static_cast<int>(g_open.size()); }
+void ShowAs(const std::string& name, const std::string& shownName, DWORD attributes) {
+    g_shownAs[name] = {shownName, attributes};
+}
 
 }  // namespace counted_listings
 
 HANDLE OpenDirectoryListing(LPCSTR pattern, LPWIN32_FIND_DATAA entry) {
     const HANDLE listing = ::FindFirstFileA(pattern, entry);
-    if (listing != INVALID_HANDLE_VALUE) g_open.insert(listing);
+    if (listing == INVALID_HANDLE_VALUE) return listing;
+    g_open.insert(listing);
+    Disguise(entry);
     return listing;
+}
+
+BOOL NextDirectoryEntry(HANDLE listing, LPWIN32_FIND_DATAA entry) {
+    if (!::FindNextFileA(listing, entry)) return FALSE;
+    Disguise(entry);
+    return TRUE;
 }
 
 BOOL CloseDirectoryListing(HANDLE listing) {

@@ -124,9 +124,36 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"CERTKEY.PFX.d\\notes.txt", true},  // any file below a directory named after the pattern
         {"CERTKEY.PFX.d\\deeper\\key", true},
         {"hidden\\CERTKEY.PFX", true},
+        {"CERTKEY.PFX link\\report.doc", false},  // behind a link, perhaps on another drive
+        {"linked CERTKEY.PFX", false},
+        {"d\\CERTKEY.PFX", true},  // once, though d holds a name that leads back into it
+        {"yen CERTKEY.PFX", false},
+        {"ampersand yen CERTKEY.PFX", false},
+        {"slash CERTKEY.PFX", false},
+        {"colon CERTKEY.PFX", false},
+        {"表\\CERTKEY.PFX", true},  // a 0x5C that ends a double-byte character is no separator
+        {"ソCERTKEY.PFX", true},
     };
     for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", "empty"})
         Folder(folder);
+    for (const char* folder : {"CERTKEY.PFX link", "d", "d\\up", "表"}) Folder(folder);
+    // Listed as the system lists what a test cannot make.
+    const struct {
+        const char* name;
+        const char* shownName;
+        DWORD attributes;
+    } shown[] = {
+        {"CERTKEY.PFX link", "CERTKEY.PFX link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+        {"linked CERTKEY.PFX", "linked CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT},
+        // Names with U+00A5 (¥), which comes back as 0x5C, the backslash's byte.
+        {"up", "..\\d", FILE_ATTRIBUTE_DIRECTORY},
+        {"yen CERTKEY.PFX", "x\\CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE},
+        {"ampersand yen CERTKEY.PFX", "＆\\CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE},  // 81 95 5C: ＆ ends at 95
+        // The other separators, which a crafted directory entry or another code page's best fit may give.
+        {"slash CERTKEY.PFX", "x/CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE},
+        {"colon CERTKEY.PFX", "x:CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE},  // a stream of the file x
+    };
+    for (const auto& entry : shown) counted_listings::ShowAs(entry.name, entry.shownName, entry.attributes);
     std::vector<std::string> expected;
     for (const Entry& entry : entries) {
         Placeholder(entry.relative);
