@@ -2,6 +2,7 @@
 #include "framework/WinApp.h"
 
 #include "framework/MessageBox.h"
+#include "framework/SystemDlls.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -50,6 +51,8 @@ void AfxWinInit(HINSTANCE hInstance) {
 }
 
 int AfxWinMain(HINSTANCE hInstance) {
+    // Before any window and any other DLL.
+    AfxLoadDllsOnlyFromSystem();
     // A drive without a medium (an empty card slot or optical drive) then fails its queries
     // silently instead of raising the system's "no disk" box. Windows XP has no GetErrorMode, so
     // the inherited mode comes from the first call and is kept.
