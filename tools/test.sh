@@ -12,5 +12,6 @@ wine_stop
 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
 tests/release/package_test.sh || status=$?
 tests/release/sign_test.sh || status=$?
+tests/release/planted_dll_test.sh || status=$?
 tools/native.sh test || status=$?
 exit $status
