@@ -1,10 +1,11 @@
-// Start-up of the real program: before its first window, the process's error mode is set and the DLLs
-// that are no KnownDLLs are in from the system directory.
+// Start-up of the real program: before its first window, the process's error mode is set, DEP is on
+// for good, and the DLLs that are no KnownDLLs are in from the system directory.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/CertSetupApp.h"
+#include "framework/SystemDlls.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -30,8 +31,20 @@ std::string InSystemDirectory(const char* name) {
     return std::string(::CharLowerA(path)) + "\\" + name;
 }
 
+// DEP enabled, and fixed so for the rest of the process.
+bool DepIsOnForGood() {
+    typedef BOOL(WINAPI * GetProcessDEPPolicyCall)(HANDLE, DWORD*, BOOL*);
+    const GetProcessDEPPolicyCall getPolicy =
+        AfxGetCall<GetProcessDEPPolicyCall>(::GetModuleHandleA("kernel32.dll"), "GetProcessDEPPolicy");
+    const DWORD enabled = 0x1;  // PROCESS_DEP_ENABLE, which the headers declare for Vista and later
+    DWORD flags = 0;
+    BOOL permanent = FALSE;
+    return getPolicy && getPolicy(::GetCurrentProcess(), &flags, &permanent) && (flags & enabled) && permanent;
+}
+
 bool g_sawFirstWindow;
 UINT g_modeAtFirstWindow;
+bool g_depAtFirstWindow;
 // The common controls, which the program loads itself, and a DLL that only the file dialog loads.
 std::string g_comctl32AtFirstWindow;
 std::string g_msimg32AtFirstWindow;
@@ -42,6 +55,7 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND) {
         if (!g_sawFirstWindow) {
             g_modeAtFirstWindow = CurrentErrorMode();
+            g_depAtFirstWindow = DepIsOnForGood();
             g_comctl32AtFirstWindow = LoadedFrom("comctl32.dll");
             g_msimg32AtFirstWindow = LoadedFrom("msimg32.dll");
         }
@@ -65,7 +79,8 @@ protected:
 
 }  // namespace
 
-// The mode that the process inherited is kept: only the critical-error flag is added.
+// The mode that the process inherited is kept: only the critical-error flag is added. The DEP
+// policy stays fixed once set, so only the first run can tell that start-up set it.
 TEST_P(StartUp, SetsTheProcessUpBeforeTheMainDialog) {
     g_sawFirstWindow = false;
     HHOOK hook = ::SetWindowsHookExA(WH_CBT, &WatchWindows, nullptr, ::GetCurrentThreadId());
@@ -77,6 +92,7 @@ TEST_P(StartUp, SetsTheProcessUpBeforeTheMainDialog) {
     ASSERT_TRUE(g_sawFirstWindow) << "the main dialog was not shown";
     EXPECT_EQ(expected, g_modeAtFirstWindow);
     EXPECT_EQ(expected, CurrentErrorMode());
+    EXPECT_TRUE(g_depAtFirstWindow);
     EXPECT_EQ(InSystemDirectory("comctl32.dll"), g_comctl32AtFirstWindow);
     EXPECT_EQ(InSystemDirectory("msimg32.dll"), g_msimg32AtFirstWindow);
 }
