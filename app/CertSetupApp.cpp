@@ -1,9 +1,8 @@
 // Start-up of the tool: the main dialog is the whole run.
 #include "app/CertSetupApp.h"
 
-#include <commctrl.h>
-
 #include "app/CertSetupDlg.h"
+#include "framework/SystemDlls.h"
 
 BEGIN_MESSAGE_MAP(CCertSetupApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -11,11 +10,23 @@ END_MESSAGE_MAP()
 
 CCertSetupApp theApp;
 
+namespace {
+
+// COMCTL32 is no KnownDLL: imported, it would be looked for beside the executable first.
+void InitCommonControlsFromSystem() {
+    typedef void(WINAPI * InitCommonControlsCall)();
+    const InitCommonControlsCall init =
+        AfxGetCall<InitCommonControlsCall>(AfxLoadSystemDll("comctl32.dll"), "InitCommonControls");
+    if (init) init();
+}
+
+}  // namespace
+
 // No name: the framework takes it from the executable, as there is no title string.
 CCertSetupApp::CCertSetupApp() : CWinApp(nullptr) {}
 
 BOOL CCertSetupApp::InitInstance() {
-    InitCommonControls();
+    InitCommonControlsFromSystem();
     CWinApp::InitInstance();
     SetRegistryKey("アプリケーション ウィザードで生成されたローカル アプリケーション");
 

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "framework/SystemDlls.h"
+
 const char kCertificateFilter[] = "PFXファイル(*.pfx)\0*.pfx\0すべてのファイル(*.*)\0*.*\0";
 const size_t kCertificateFilterSize = sizeof kCertificateFilter;
 
@@ -17,8 +19,14 @@ void PrepareCertificatePicker(OPENFILENAMEA& record, char (&path)[MAX_PATH]) {
     record.Flags = OFN_FILEMUSTEXIST;
 }
 
+// COMDLG32 is loaded from the system directory, not imported: loaded with the executable, its own
+// import of COMCTL32 would be looked for beside the executable (Wine does) before start-up has
+// set anything up.
 bool PickCertificate(char (&path)[MAX_PATH]) {
+    typedef BOOL(WINAPI * GetOpenFileNameCall)(OPENFILENAMEA*);
+    static const GetOpenFileNameCall getOpenFileName =
+        AfxGetCall<GetOpenFileNameCall>(AfxLoadSystemDll("comdlg32.dll"), "GetOpenFileNameA");
     OPENFILENAMEA record;
     PrepareCertificatePicker(record, path);
-    return ::GetOpenFileNameA(&record) != FALSE;
+    return getOpenFileName && getOpenFileName(&record) != FALSE;
 }

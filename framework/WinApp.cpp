@@ -2,6 +2,7 @@
 #include "framework/WinApp.h"
 
 #include "framework/MessageBox.h"
+#include "framework/SystemDlls.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -23,6 +24,19 @@ CString NameFromModule(HINSTANCE module) {
     if (extension) *extension = '\0';
     return CString(name);
 }
+
+// DEP for good, whatever the header's NX_COMPAT does on the system: Windows XP SP3 and Vista SP1
+// added the call for programs to opt in at run time. Where DEP was fixed when the process was
+// created, or the system's policy is always on or off, it fails harmlessly.
+void EnableDataExecutionPrevention() {
+    typedef BOOL(WINAPI * SetProcessDEPPolicyCall)(DWORD);
+    const SetProcessDEPPolicyCall setPolicy =
+        AfxGetCall<SetProcessDEPPolicyCall>(::GetModuleHandleA("kernel32.dll"), "SetProcessDEPPolicy");
+    // PROCESS_DEP_ENABLE, which the headers declare only for Vista and later.
+    const DWORD enable = 0x1;
+    if (setPolicy) setPolicy(enable);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -50,6 +64,9 @@ void AfxWinInit(HINSTANCE hInstance) {
 }
 
 int AfxWinMain(HINSTANCE hInstance) {
+    // Before any window and any other DLL.
+    AfxLoadDllsOnlyFromSystem();
+    EnableDataExecutionPrevention();
     // A drive without a medium (an empty card slot or optical drive) then fails its queries
     // silently instead of raising the system's "no disk" box. Windows XP has no GetErrorMode, so
     // the inherited mode comes from the first call and is kept.

@@ -33,8 +33,8 @@ CWinApp* AfxGetApp();
 
 // Sets the instance and, where the constructor got none, the application's name.
 void AfxWinInit(HINSTANCE hInstance);
-// Sets the process up (the error mode among it), then runs InitInstance, which is the whole program
-// for a dialog application.
+// Sets the process up (where DLLs come from, the error mode), then runs InitInstance, which is
+// the whole program for a dialog application.
 int AfxWinMain(HINSTANCE hInstance);
 
 // Resources live in the executable itself.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The executable is a 32-bit Windows GUI program that imports only system DLLs and msvcrt and none
-# of their calls that Windows XP SP3 lacks, carries its manifest, and building it again from the
-# same sources gives the same bytes. $1: the exe, $2: the source tree.
+# The executable is a 32-bit Windows GUI program that Windows XP SP3 loads: it imports only DLLs
+# that Windows always takes from the system directory, and of them only calls documented on XP SP3;
+# it has the loader's defences; it carries its manifest in a form that XP's parser reads; and
+# building it again from the same sources gives the same bytes. $1: the exe, $2: the source tree.
 set -euo pipefail
 # The checks read the tools' English output.
 export LC_ALL=C
@@ -18,21 +19,46 @@ headers=$($objdump -p "$exe")
 format=$($objdump -f "$exe")
 check "PE32 for i386" 'grep -q "file format pei-i386" <<<"$format"'
 check "Windows GUI subsystem" 'grep -q "Subsystem.*(Windows GUI)" <<<"$headers"'
+
+# KnownDLLs on Windows XP and on 10 and 11: the loader takes them from the system directory
+# whatever lies beside the exe. Any other DLL the program loads itself, by full path.
 imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'a-z' 'A-Z' | sort)
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
-check "imports only system DLLs and msvcrt" \
-  '! grep -qvxE "KERNEL32.DLL|USER32.DLL|GDI32.DLL|COMCTL32.DLL|COMDLG32.DLL|MSVCRT.DLL" <<<"$imports"'
+check "imports only KnownDLLs" \
+  '! grep -qvxE "(KERNEL32|USER32|GDI32|COMDLG32|ADVAPI32|SHELL32|OLE32|OLEAUT32|MSVCRT)\.DLL" <<<"$imports"'
 
-# Every imported call as "DLL call", to hold against the calls that Windows XP SP3 lacks.
+# Every imported call as "DLL call", each of which needs its line, with its evidence, in the list.
 calls=$(awk '/^\tDLL Name: / { dll = toupper($3); next } /^$/ { dll = "" } dll && /^\t[0-9a-f]+\t/ { print dll, $NF }' \
   <<<"$headers" | sort -u)
-too_new=$(grep -v '^#' "$src/tests/calls-missing-on-xp.txt" | sort -u | comm -12 - <(echo "$calls"))
-[ -z "$too_new" ] || echo "calls that Windows XP SP3 lacks: $(tr '\n' ' ' <<<"$too_new")"
+documented=$(sed -n 's/^\([A-Z0-9]*\.DLL [^ ]*\)  [^ ].*/\1/p' "$src/tests/imports-on-xp.txt" | sort -u)
+undocumented=$(comm -23 <(echo "$calls") <(echo "$documented"))
+[ -z "$undocumented" ] || echo "imported calls without evidence in tests/imports-on-xp.txt: $(tr '\n' ' ' <<<"$undocumented")"
 check "the import table reads as calls" '[ -n "$calls" ]'
-check "imports no call that Windows XP SP3 lacks" '[ -z "$too_new" ]'
+check "imports only calls documented on Windows XP SP3 (tests/imports-on-xp.txt)" '[ -z "$undocumented" ]'
+
+# The loader's defences: a random base, which needs the relocations; no execution of data; no
+# Terminal Services compatibility shims; no SEH handler in the image.
+check "DYNAMIC_BASE, with its relocations" \
+  'grep -qx "\s*DYNAMIC_BASE" <<<"$headers" && ! grep -q "relocations stripped" <<<"$headers" &&
+   grep -qE "^Entry 5 [0-9a-f]+ 0*[1-9a-f][0-9a-f]* Base Relocation Directory" <<<"$headers"'
+check "NX_COMPAT" 'grep -qx "\s*NX_COMPAT" <<<"$headers"'
+check "TERMINAL_SERVICE_AWARE" 'grep -qx "\s*TERMINAL_SERVICE_AWARE" <<<"$headers"'
+# NO_SEH tells the loader that no handler in the image is valid, which holds only while no code in
+# it puts an SEH frame on the chain, whose head is at %fs:0. C++ exceptions here unwind by DWARF.
+seh_frames=$($objdump -d "$exe" | grep -cE ",%fs:(0x0)?$" || true)
+check "NO_SEH, and no instruction writes the SEH chain's head at %fs:0 ($seh_frames do)" \
+  'grep -qx "\s*NO_SEH" <<<"$headers" && [ "$seh_frames" -eq 0 ]'
+# Windows XP is 5.1, and refuses an exe that asks for more.
+for field in OSystem Subsystem; do
+  version=$(awk -v f="$field" '$1 == "Major" f "Version" { major = $2 } $1 == "Minor" f "Version" { minor = $2 }
+    END { print major "." minor }' <<<"$headers")
+  check "the $field version, $version, is at most 5.1" \
+    '[ "${version%.*}" -lt 5 ] || { [ "${version%.*}" -eq 5 ] && [ "${version#*.}" -le 1 ]; }'
+done
 
 # The manifest, as the loader reads it: run as the user who started it, in code page 932, and
-# nothing that would change the templates' look (visual styles, DPI awareness).
+# nothing that would change the templates' look (visual styles, DPI awareness); and in a form that
+# Windows XP's parser takes, which refuses the whole exe otherwise.
 manifest=$(python3 "$src/tests/manifest-summary.py" "$exe")
 echo "${manifest:-no manifest}" | sed "s/^/  /"
 check "one manifest, RT_MANIFEST 1 in Japanese" '[ "$(grep -c "^manifest: " <<<"$manifest")" = 1 ] &&
@@ -44,6 +70,12 @@ check "the manifest asks for asInvoker, without uiAccess" \
 check "the manifest sets the ja-JP code page and no other setting (no DPI awareness)" \
   '[ "$(grep "^windows setting: " <<<"$manifest")" = "windows setting: {http://schemas.microsoft.com/SMI/2019/WindowsSettings}activeCodePage ja-JP" ]'
 check "the manifest names no dependency (no Common Controls 6)" '! grep -q "^dependency: " <<<"$manifest"'
+# XP knows these kinds in asm.v1 and fails on any other; elements of later namespaces it skips.
+check "the assembly's children in asm.v1 are only of the kinds Windows XP knows" \
+  '! grep "^assembly child: {urn:schemas-microsoft-com:asm.v1}" <<<"$manifest" |
+     grep -qvE "}(assemblyIdentity|comInterfaceExternalProxyStub|dependency|description|file|noInherit|noInheritable)$"'
+check "no element of the manifest declares more than one namespace" \
+  'grep -qx "namespace declarations on one element, at most: [01]" <<<"$manifest"'
 
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT

@@ -4,6 +4,7 @@ of Windows, one fact a line, for tests/check-exe.sh. Usage: manifest-summary.py 
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+import xml.parsers.expat
 
 RT_MANIFEST = 24
 
@@ -45,9 +46,27 @@ def manifests(image):
                 yield language, image[start : start + size]
 
 
+def most_namespace_declarations(manifest):
+    """The most xmlns declarations that any one element makes, as the raw XML has them."""
+    most = 0
+
+    def start(_, attributes):
+        nonlocal most
+        declared = [name for name in attributes if name == "xmlns" or name.startswith("xmlns:")]
+        most = max(most, len(declared))
+
+    parser = xml.parsers.expat.ParserCreate()
+    parser.StartElementHandler = start
+    parser.Parse(manifest, True)
+    return most
+
+
 def facts(manifest):
     root = ElementTree.fromstring(manifest)
     yield "xml: well-formed, root " + root.tag
+    for child in root:
+        yield "assembly child: " + child.tag
+    yield "namespace declarations on one element, at most: %d" % most_namespace_declarations(manifest)
     for element in root.iter():
         local = element.tag.rsplit("}", 1)[-1]
         if local == "requestedExecutionLevel":

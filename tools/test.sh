@@ -13,5 +13,6 @@ python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status
 tests/release/guide_browser_test.py "$build_dir" || status=$?
 tests/release/package_test.sh || status=$?
 tests/release/sign_test.sh || status=$?
+tests/release/planted_dll_test.sh || status=$?
 tools/native.sh test || status=$?
 exit $status

@@ -90,10 +90,18 @@ RunningCertSetup::RunningCertSetup() {
         ADD_FAILURE() << "CERTSETUP_EXE names no program to drive";
         return;
     }
-    const std::string exe = UnixToWindowsPath(shipped);
+    Start(UnixToWindowsPath(shipped), nullptr);
+}
+
+RunningCertSetup::RunningCertSetup(const std::string& unixExe) {
+    const std::string exe = UnixToWindowsPath(unixExe);
+    Start(exe, Wide(exe.substr(0, exe.rfind('\\'))).c_str());
+}
+
+void RunningCertSetup::Start(const std::string& exe, const wchar_t* currentFolder) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!::CreateProcessW(Wide(exe).c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!::CreateProcessW(Wide(exe).c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, currentFolder, &startup,
                           &m_process)) {
         ADD_FAILURE() << "cannot start " << exe << ": error " << ::GetLastError();
         return;

@@ -37,6 +37,9 @@ void Click(HWND button);
 class RunningCertSetup {
 public:
     RunningCertSetup();
+    // That exe (a Unix path), started with the folder it lies in as its current one, as Explorer
+    // starts a program that the user double-clicks.
+    explicit RunningCertSetup(const std::string& unixExe);
     ~RunningCertSetup();
     RunningCertSetup(const RunningCertSetup&) = delete;
     RunningCertSetup& operator=(const RunningCertSetup&) = delete;
@@ -69,6 +72,7 @@ public:
     bool CancelPicker(HWND picker) const;
 
 private:
+    void Start(const std::string& exe, const wchar_t* currentFolder);
     HWND FindOtherDialog(const std::function<bool(HWND)>& matches) const;
 
     PROCESS_INFORMATION m_process{};

@@ -1,0 +1,45 @@
+// Both commands run from a folder that also holds someone else's DLLs, as a Downloads folder or a
+// share may: the picker of each, a message box and the result. tests/release/planted_dll_test.sh
+// plants the DLLs and afterwards looks for the trace that any of them leaves when it is loaded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/common/UserInteraction.h"
+#include "tests/e2e/Driver.h"
+
+using namespace e2e;
+
+TEST(AmongPlantedDlls, BothCommandsRunToTheirEnd) {
+    const char* folder = std::getenv("CERTSETUP_PLANTED_DIR");
+    if (!folder) GTEST_SKIP() << "only for tests/release/planted_dll_test.sh";
+    for (char drive : {'e', 'f'}) EmptyFolder(DriveRoot(drive));
+    const std::string certificate = UnixToWindowsPath(folder) + "\\chosen.pfx";
+    WriteBytes(certificate, "abc");
+
+    RunningCertSetup app(std::string(folder) + "/CertSetup.exe");
+    ASSERT_TRUE(app.MainDialog());
+
+    ASSERT_TRUE(app.PickFile(kStartButton, certificate));
+    HWND notice = app.WaitForMessageBox();
+    ASSERT_TRUE(notice) << "no message box after the search";
+    EXPECT_EQ(kNotFoundText, MessageBoxText(notice));
+    AnswerMessageBox(notice, IDOK);
+    ASSERT_TRUE(app.WaitForClose(notice));
+    ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+
+    HWND picker = app.OpenPicker(kBase64Button);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(app.CancelPicker(picker));
+    ASSERT_TRUE(app.PickFile(kBase64Button, certificate));
+    HWND result = app.WaitForDialog(kResultCaption);
+    ASSERT_TRUE(result) << "no result dialog";
+    EXPECT_EQ("YWJj", WindowText(::GetDlgItem(result, kResultTextBox)));
+    Click(::GetDlgItem(result, IDOK));
+    ASSERT_TRUE(app.WaitForClose(result));
+    ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
+
+    app.ClickButton(IDCANCEL);
+    EXPECT_TRUE(app.WaitForExit());
+}
