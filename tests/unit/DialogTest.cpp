@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CertSetupApp.h"
+#include "app/CommandButtons.h"
 #include "app/CommandLock.h"
 #include "framework/Dialog.h"
 #include "framework/DialogPlacement.h"
@@ -129,7 +130,7 @@ protected:
     }
     void OnCancel() override {
         m_buttonsEnabledAfterwards = true;
-        for (int id : {IDC_START, IDC_BASE64, IDCANCEL})
+        for (int id : kCommandButtons)
             m_buttonsEnabledAfterwards = m_buttonsEnabledAfterwards && ::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
         CDialog::OnCancel();
     }

@@ -8,6 +8,7 @@
 
 #include "app/CertSetupApp.h"
 #include "app/CertSetupDlg.h"
+#include "app/CommandButtons.h"
 #include "framework/Dialog.h"
 #include "res/resource.h"
 #include "tests/common/UserInteraction.h"
@@ -151,8 +152,7 @@ private:
             return;
         }
         bool locked = true;
-        for (int id : {IDC_START, IDC_BASE64, IDCANCEL})
-            locked = locked && !::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
+        for (int id : kCommandButtons) locked = locked && !::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
         std::pair<HWND, HWND> other{m_hWnd, nullptr};
         ::EnumThreadWindows(::GetCurrentThreadId(), &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
         if (HWND window = other.second) {
