@@ -144,18 +144,22 @@ private:
     }
 
     void Step() {
-        // A script that goes wrong fails the test instead of hanging it.
-        if (++m_ticks > 500) {
-            ::KillTimer(m_hWnd, 1);
+        // A script that goes wrong fails the test instead of hanging it. The timer runs until the dialog
+        // has ended, so that whatever opens after the last click, or after giving up, is closed too.
+        if (++m_ticks > 500 && !m_gaveUp) {
+            m_gaveUp = true;
             m_steps.push_back("gave up");
             EndDialog(IDABORT);
-            return;
         }
         bool locked = true;
         for (int id : kCommandButtons) locked = locked && !::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
         std::pair<HWND, HWND> other{m_hWnd, nullptr};
         ::EnumThreadWindows(::GetCurrentThreadId(), &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
         if (HWND window = other.second) {
+            if (m_gaveUp) {
+                ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
             const std::string lock = locked ? ", locked" : ", not locked";
             if (HWND field = FileNameField(window)) {
                 m_steps.push_back("picker" + lock);
@@ -166,21 +170,23 @@ private:
             ::PostMessageA(::GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
             return;
         }
-        if (locked) return;
-        if (m_next < m_clicks.size()) {
-            const int id = m_clicks[m_next++];
-            ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
-        } else {
-            ::KillTimer(m_hWnd, 1);
+        if (locked || m_gaveUp || m_next > m_clicks.size()) return;
+        // One step past the last click is the OK that ends the dialog.
+        if (m_next == m_clicks.size()) {
+            ++m_next;
             ::PostMessageA(m_hWnd, WM_COMMAND, IDOK, 0);
+            return;
         }
+        const int id = m_clicks[m_next++];
+        ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
     }
 
     std::vector<int> m_clicks;
     const char* m_file;
     size_t m_next = 0;
     int m_ticks = 0;
+    bool m_gaveUp = false;
 };
 
 }  // namespace
