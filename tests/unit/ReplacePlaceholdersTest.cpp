@@ -124,8 +124,10 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"CERTKEY.PFX.d\\notes.txt", true},  // any file below a directory named after the pattern
         {"CERTKEY.PFX.d\\deeper\\key", true},
         {"hidden\\CERTKEY.PFX", true},
+        {".config\\CERTKEY.PFX", true},  // only "." and ".." are skipped
     };
-    for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", "empty"})
+    for (const char* folder :
+         {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config", "empty"})
         Folder(folder);
     std::vector<std::string> expected;
     for (const Entry& entry : entries) {
