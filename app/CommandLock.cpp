@@ -1,11 +1,8 @@
-// The lock enables all three buttons on release; it restores no remembered state.
+// The lock enables every command button on release; it restores no remembered state.
 #include "app/CommandLock.h"
 
-#include "res/resource.h"
-
-CCommandLock::CCommandLock(CWnd& dialog)
-    : m_buttons{dialog.GetDlgItem(IDC_START), dialog.GetDlgItem(IDC_BASE64), dialog.GetDlgItem(IDCANCEL)},
-      m_engaged(true) {
+CCommandLock::CCommandLock(CWnd& dialog) : m_engaged(true) {
+    for (size_t i = 0; i < std::size(kCommandButtons); ++i) m_buttons[i] = dialog.GetDlgItem(kCommandButtons[i]);
     for (CWnd* button : m_buttons) button->EnableWindow(FALSE);
 }
 

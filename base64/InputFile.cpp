@@ -1,5 +1,7 @@
-// The platform's own file calls behind the reading step.
+// The platform's own file calls behind the reading step; the read goes through a link-time seam.
 #include "base64/InputFile.h"
+
+#include "base64/InputFileRead.h"
 
 CInputFile::CInputFile(LPCSTR lpszPath)
     : m_hFile(::CreateFileA(lpszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
@@ -16,5 +18,5 @@ void CInputFile::Close() {
 DWORD CInputFile::GetFileSize(LPDWORD lpFileSizeHigh) { return ::GetFileSize(m_hFile, lpFileSizeHigh); }
 
 BOOL CInputFile::ReadFile(LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead) {
-    return ::ReadFile(m_hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, nullptr);
+    return ReadInputFile(m_hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead);
 }

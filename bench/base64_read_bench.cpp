@@ -51,7 +51,7 @@ double Now() {
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// The floor: the same reads with nothing done to the bytes.
+// The baseline: the same reads with nothing done to the bytes.
 void ReadBare(const char* path) {
     HANDLE file = ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     unsigned char buffer[256];
@@ -152,6 +152,9 @@ int main() {
                 plainAppend / bare);
     std::printf("%-36s%8.1f ms\n", "reading step:", step * 1000);
     std::printf("reading step vs bare reads: %.2f x (goal <= 1.5)\n", step / bare);
+    // The floor is all the step does but the result dialog's AppendText, so this ratio is what the
+    // step's own code costs.
+    std::printf("reading step vs floor: %.2f x (goal <= 1.15)\n", step / plainAppend);
     PrintGrowth("peak private bytes (pagefile usage):", before.PagefileUsage, after.PeakPagefileUsage);
     PrintGrowth("peak working set:", before.WorkingSetSize, after.PeakWorkingSetSize);
     return 0;

@@ -2,13 +2,8 @@
 // the formatter rather than guessed, except for a lone "%s", which is a copy.
 #include "framework/String.h"
 
-#include <windows.h>
-
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,27 +11,8 @@
 
 namespace {
 
-// Sixteen bytes at a time: under Wine the C runtime's strlen takes one at a time, and every text that
-// a string takes in is measured here. Only aligned blocks are read; such a block never reaches into
-// another page, so the bytes around the text that it holds can always be read.
-__attribute__((target("sse2"))) size_t LengthBySse2(const char* text) {
-    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(text) % 16;
-    const __m128i* block = reinterpret_cast<const __m128i*>(text - offset);
-    const __m128i zero = _mm_setzero_si128();
-    unsigned nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(block), zero))) >> offset;
-    if (nuls != 0) return static_cast<size_t>(__builtin_ctz(nuls));
-    do {
-        ++block;
-        nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(block), zero)));
-    } while (nuls == 0);
-    return static_cast<size_t>(reinterpret_cast<const char*>(block) - text) + __builtin_ctz(nuls);
-}
-
-// Windows XP still runs on processors without SSE2. Until this is set, during start-up, strlen serves.
-const bool g_hasSse2 = ::IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE);
-
 int LengthOf(const char* text) {
-    const size_t length = g_hasSse2 ? LengthBySse2(text) : std::strlen(text);
+    const size_t length = std::strlen(text);
     if (length > INT_MAX) throw std::bad_alloc();
     return static_cast<int>(length);
 }
@@ -92,8 +68,8 @@ void CString::Format(const char* format, ...) {
 }
 
 void CString::FormatList(const char* format, va_list args) {
-    // Most texts fit in this buffer and take a single pass.
-    char text[512];
+    // Most texts fit in this buffer and take a single pass; then they fit inside the object too.
+    char text[kInlineLength + 1];
     va_list first;
     va_copy(first, args);
     const int length = ::_vsnprintf(text, sizeof text, format, first);

@@ -28,8 +28,8 @@ public:
 
 private:
     // Short texts live in the object itself, so that a temporary string costs no heap allocation:
-    // a message naming a full path fits, and so does the 340-character text of 255 bytes in Base64.
-    static constexpr int kInlineLength = 340;
+    // whatever Format writes in its single pass fits, a message naming a full path among them.
+    static constexpr int kInlineLength = 511;
 
     bool IsInline() const { return m_data == m_inline; }
     void FormatList(const char* format, va_list args);

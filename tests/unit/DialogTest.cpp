@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CertSetupApp.h"
+#include "app/CommandButtons.h"
 #include "app/CommandLock.h"
 #include "framework/Dialog.h"
 #include "framework/DialogPlacement.h"
@@ -88,6 +89,18 @@ TEST_F(DialogOwner, WithoutParentTheMainWindowOwnsItAndItOpensCentredOverIt) {
     ExpectCentredOver(main.Rect(), dialog.m_rect);
 }
 
+// Over a minimised window it would open where the window's icon is, or off the screen.
+TEST_F(DialogOwner, WhileTheMainWindowIsMinimisedItOpensCentredOnTheScreen) {
+    TopLevelWindow main(40, 60, 700, 500);
+    ::ShowWindow(main.wnd.m_hWnd, SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(main.wnd.m_hWnd));
+    theApp.m_pMainWnd = &main.wnd;
+    CProbeDialog dialog(IDD_SHOWBASE64_DIALOG);
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(main.wnd.m_hWnd, dialog.m_owner);
+    ExpectCentredOver(WorkArea(), dialog.m_rect);
+}
+
 TEST_F(DialogOwner, AGivenParentOwnsIt) {
     TopLevelWindow main(40, 60, 700, 500);
     TopLevelWindow parent(300, 200, 600, 500);
@@ -129,7 +142,7 @@ protected:
     }
     void OnCancel() override {
         m_buttonsEnabledAfterwards = true;
-        for (int id : {IDC_START, IDC_BASE64, IDCANCEL})
+        for (int id : kCommandButtons)
             m_buttonsEnabledAfterwards = m_buttonsEnabledAfterwards && ::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
         CDialog::OnCancel();
     }

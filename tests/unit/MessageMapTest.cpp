@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/CertSetupApp.h"
@@ -11,10 +10,10 @@
 #include "framework/Dialog.h"
 #include "res/resource.h"
 #include "tests/common/UserInteraction.h"
+#include "tests/unit/DrivenMainDialog.h"
 #include "tests/unit/MessageBoxRecorder.h"
 #include "tests/unit/ScriptedDrives.h"
 #include "tests/unit/TempFile.h"
-#include "tests/unit/WindowText.h"
 
 namespace {
 
@@ -106,84 +105,6 @@ TEST(MessageMap, CommandsNoWindowHandlesReachTheApplication) {
     INT_PTR result = 0;
     EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), result));
 }
-
-namespace {
-
-BOOL CALLBACK FindOtherDialog(HWND window, LPARAM param) {
-    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(param);
-    char name[16] = {};
-    ::GetClassNameA(window, name, sizeof name);
-    if (window == found->first || !::IsWindowVisible(window) || std::string(name) != "#32770") return TRUE;
-    found->second = window;
-    return FALSE;
-}
-
-// The main dialog on its real template, driven through its message maps as a user would drive it.
-// Whenever its thread waits for input, the next step runs: a picker gets the file, a result dialog
-// is noted and closed, and an idle main dialog gets the next click, then OK.
-class CDrivenCertSetupDlg : public CCertSetupDlg {
-public:
-    CDrivenCertSetupDlg(std::vector<int> clicks, const char* file) : m_clicks(std::move(clicks)), m_file(file) {}
-
-    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
-
-    // What each step saw, in order.
-    std::vector<std::string> m_steps;
-
-protected:
-    BOOL OnInitDialog() override {
-        const BOOL result = CCertSetupDlg::OnInitDialog();
-        ::SetTimer(m_hWnd, 1, 20, &CDrivenCertSetupDlg::OnTimer);
-        return result;
-    }
-
-private:
-    static void CALLBACK OnTimer(HWND dialog, UINT, UINT_PTR, DWORD) {
-        reinterpret_cast<CDrivenCertSetupDlg*>(::GetWindowLongPtrA(dialog, DWLP_USER))->Step();
-    }
-
-    void Step() {
-        // A script that goes wrong fails the test instead of hanging it.
-        if (++m_ticks > 500) {
-            ::KillTimer(m_hWnd, 1);
-            m_steps.push_back("gave up");
-            EndDialog(IDABORT);
-            return;
-        }
-        bool locked = true;
-        for (int id : {IDC_START, IDC_BASE64, IDCANCEL})
-            locked = locked && !::IsWindowEnabled(::GetDlgItem(m_hWnd, id));
-        std::pair<HWND, HWND> other{m_hWnd, nullptr};
-        ::EnumThreadWindows(::GetCurrentThreadId(), &FindOtherDialog, reinterpret_cast<LPARAM>(&other));
-        if (HWND window = other.second) {
-            const std::string lock = locked ? ", locked" : ", not locked";
-            if (HWND field = FileNameField(window)) {
-                m_steps.push_back("picker" + lock);
-                ::SetWindowTextA(field, m_file);
-            } else {
-                m_steps.push_back("result " + WindowText(::GetDlgItem(window, IDC_BASE64_TEXT)) + lock);
-            }
-            ::PostMessageA(::GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
-            return;
-        }
-        if (locked) return;
-        if (m_next < m_clicks.size()) {
-            const int id = m_clicks[m_next++];
-            ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
-        } else {
-            ::KillTimer(m_hWnd, 1);
-            ::PostMessageA(m_hWnd, WM_COMMAND, IDOK, 0);
-        }
-    }
-
-    std::vector<int> m_clicks;
-    const char* m_file;
-    size_t m_next = 0;
-    int m_ticks = 0;
-};
-
-}  // namespace
 
 TEST(MessageMap, TheMainDialogGivesItsIconWhenDraggedAndLeavesHelpToTheApplication) {
     CDrivenCertSetupDlg dialog({}, "");

@@ -124,6 +124,7 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"CERTKEY.PFX.d\\notes.txt", true},  // any file below a directory named after the pattern
         {"CERTKEY.PFX.d\\deeper\\key", true},
         {"hidden\\CERTKEY.PFX", true},
+        {".config\\CERTKEY.PFX", true},           // only "." and ".." are skipped
         {"CERTKEY.PFX link\\report.doc", false},  // behind a link, perhaps on another drive
         {"linked CERTKEY.PFX", false},
         {"d\\CERTKEY.PFX", true},  // once, though d holds a name that leads back into it
@@ -134,7 +135,8 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"表\\CERTKEY.PFX", true},  // a 0x5C that ends a double-byte character is no separator
         {"ソCERTKEY.PFX", true},
     };
-    for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", "empty"})
+    for (const char* folder :
+         {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config", "empty"})
         Folder(folder);
     for (const char* folder : {"CERTKEY.PFX link", "d", "d\\up", "表"}) Folder(folder);
     // Listed as the system lists what a test cannot make.

@@ -126,7 +126,7 @@ TEST(String, KeepsTextsOfEveryLengthWhicheverWayTheyCome) {
              return s;
          }},
     };
-    for (const size_t length : {0, 1, 339, 340, 341, 511, 512, 3000}) {
+    for (const size_t length : {0, 1, 340, 510, 511, 512, 3000}) {
         const std::string text = Sample(length);
         for (const auto& route : routes) {
             SCOPED_TRACE(testing::Message() << route.first << ", " << length << " bytes");
@@ -137,23 +137,9 @@ TEST(String, KeepsTextsOfEveryLengthWhicheverWayTheyCome) {
     }
 }
 
-// The length is measured in aligned blocks: a text may start and end anywhere in one, and what follows
-// its NUL in the same block is not part of it.
-TEST(String, MeasuresTextsAtEveryAlignment) {
-    alignas(16) char buffer[96];
-    for (size_t offset = 0; offset < 16; ++offset) {
-        for (size_t length = 0; length < 48; ++length) {
-            std::memset(buffer, 'x', sizeof buffer);
-            buffer[offset + length] = '\0';
-            EXPECT_EQ(static_cast<int>(length), CString(buffer + offset).GetLength())
-                << "offset " << offset << ", length " << length;
-        }
-    }
-}
-
 TEST(String, AppendsAndFormatsItsOwnText) {
-    // 170 doubled still fits inside the object, 171 doubled does not, 400 is on the heap already.
-    for (const size_t length : {170, 171, 400}) {
+    // 255 doubled still fits inside the object, 256 doubled does not, 600 is on the heap already.
+    for (const size_t length : {255, 256, 600}) {
         SCOPED_TRACE(testing::Message() << length << " bytes");
         const std::string text = Sample(length);
         CString doubled(text.c_str());

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/CommandButtons.h"
 #include "res/resource.h"
 
 namespace {
@@ -174,6 +177,19 @@ TEST(Templates, MainDialogIsExactlyAsDesigned) {
         }};
     // clang-format on
     EXPECT_EQ(expected, ReadTemplate(IDD_CERTSETUP_DIALOG));
+}
+
+// A push button left out of the list would stay clickable while a command runs.
+TEST(Templates, TheMainDialogsPushButtonsAreExactlyTheOnesTheCommandLockHolds) {
+    std::vector<DWORD> pushButtons;
+    for (const Item& item : ReadTemplate(IDD_CERTSETUP_DIALOG).items) {
+        std::string name = item.className;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const DWORD type = item.style & BS_TYPEMASK;
+        if ((name == "#128" || name == "button") && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
+            pushButtons.push_back(item.id);
+    }
+    EXPECT_EQ(std::vector<DWORD>(std::begin(kCommandButtons), std::end(kCommandButtons)), pushButtons);
 }
 
 TEST(Templates, ResultDialogIsExactlyAsDesigned) {

@@ -1,0 +1,33 @@
+// The main dialog on its real template, driven through its message maps as a user would drive it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/CertSetupDlg.h"
+
+// Whenever its thread waits for input, the next step runs: a picker gets the file, a result dialog
+// is noted and closed, and an idle main dialog gets the next click, then OK. A script that goes wrong
+// ends the dialog with IDABORT after about ten seconds instead of hanging the test.
+class CDrivenCertSetupDlg : public CCertSetupDlg {
+public:
+    CDrivenCertSetupDlg(std::vector<int> clicks, const char* file);
+
+    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
+
+    // What each step saw, in order: "picker, locked", "result <text>, locked", "gave up".
+    std::vector<std::string> m_steps;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    static void CALLBACK OnTimer(HWND dialog, UINT, UINT_PTR, DWORD);
+    void Step();
+
+    std::vector<int> m_clicks;
+    const char* m_file;
+    size_t m_next = 0;
+    int m_ticks = 0;
+    bool m_gaveUp = false;
+};
