@@ -9,11 +9,7 @@ export LC_ALL=C
 exe=$1
 src=$2
 objdump=i686-w64-mingw32-objdump
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
+source "$src/tests/common/tally.sh"
 
 headers=$($objdump -p "$exe")
 format=$($objdump -f "$exe")
@@ -83,5 +79,4 @@ cmake -S "$src" -B "$again" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/i686-mingw32.cmak
 cmake --build "$again" --target CertSetup -j "$(nproc)" >/dev/null
 check "a second build of the shipped program in another folder gives the same bytes" 'cmp "$exe" "$again/CertSetup.exe"'
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally_exit
