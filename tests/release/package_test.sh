@@ -36,4 +36,4 @@ check "SHA256SUMS covers every other file" '[ "$summed" = "$(grep -vx SHA256SUMS
 check "sha256sum -c passes on SHA256SUMS inside the folder" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
 check "the exe is the build's, byte for byte" 'cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
 check "the guide is the repository's" 'cmp "$unpacked/manual.html" docs/manual.html'
-exit $failed
+tally_exit

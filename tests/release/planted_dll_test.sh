@@ -49,4 +49,4 @@ run_among_planted_dlls "with SetDefaultDllDirectories"
 wine reg add 'HKCU\Software\Wine\AppDefaults\CertSetup.exe' /v Version /d vista /f >/dev/null 2>&1
 wine_stop
 run_among_planted_dlls "Vista, without it"
-exit $failed
+tally_exit

@@ -88,8 +88,7 @@ dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file
 while IFS='|' read -r -u 3 way secret timestamp expected; do
   out=$tmp/$way-signing-$secret
   if ! dist "$way" signing "$secret" ${timestamp:+"SIGN_TIMESTAMP_URL=$tsa_url"}; then
-    failed=1
-    echo "FAILED: make dist signing from a $way"
+    fail "make dist signing from a $way"
     cat "$out.log"
     continue
   fi
@@ -139,4 +138,4 @@ check "from a token, a PIN in the key's URI stops make dist with the reason and 
    grep -q "dist: signing failed: SIGN_KEY holds the PIN" "$out.log" && [ -z "$(ls -A "$out")" ]'
 check "no password or PIN appears in any output" \
   '! cat "$pki"/{password,wrong-password,pin,wrong-pin} | grep -rqF -f - "$tmp"/*.log "$tmp"/*.verify'
-exit $failed
+tally_exit

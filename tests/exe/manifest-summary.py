@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads the manifest that the loader takes from a PE file (RT_MANIFEST 1) and prints what it asks
-of Windows, one fact a line, for tests/check-exe.sh. Usage: manifest-summary.py EXE"""
+of Windows, one fact a line, for tests/exe/check-exe.sh. Usage: manifest-summary.py EXE"""
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree

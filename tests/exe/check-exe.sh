@@ -9,11 +9,7 @@ export LC_ALL=C
 exe=$1
 src=$2
 objdump=i686-w64-mingw32-objdump
-passed=0
-failed=0
-check() {
-  if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $1"; fi
-}
+source "$src/tests/common/tally.sh"
 
 headers=$($objdump -p "$exe")
 format=$($objdump -f "$exe")
@@ -30,11 +26,11 @@ check "imports only KnownDLLs" \
 # Every imported call as "DLL call", each of which needs its line, with its evidence, in the list.
 calls=$(awk '/^\tDLL Name: / { dll = toupper($3); next } /^$/ { dll = "" } dll && /^\t[0-9a-f]+\t/ { print dll, $NF }' \
   <<<"$headers" | sort -u)
-documented=$(sed -n 's/^\([A-Z0-9]*\.DLL [^ ]*\)  [^ ].*/\1/p' "$src/tests/imports-on-xp.txt" | sort -u)
+documented=$(sed -n 's/^\([A-Z0-9]*\.DLL [^ ]*\)  [^ ].*/\1/p' "$src/tests/exe/imports-on-xp.txt" | sort -u)
 undocumented=$(comm -23 <(echo "$calls") <(echo "$documented"))
-[ -z "$undocumented" ] || echo "imported calls without evidence in tests/imports-on-xp.txt: $(tr '\n' ' ' <<<"$undocumented")"
+[ -z "$undocumented" ] || echo "imported calls without evidence in tests/exe/imports-on-xp.txt: $(tr '\n' ' ' <<<"$undocumented")"
 check "the import table reads as calls" '[ -n "$calls" ]'
-check "imports only calls documented on Windows XP SP3 (tests/imports-on-xp.txt)" '[ -z "$undocumented" ]'
+check "imports only calls documented on Windows XP SP3 (tests/exe/imports-on-xp.txt)" '[ -z "$undocumented" ]'
 
 # The loader's defences: a random base, which needs the relocations; no execution of data; no
 # Terminal Services compatibility shims; no SEH handler in the image.
@@ -59,7 +55,7 @@ done
 # The manifest, as the loader reads it: run as the user who started it, in code page 932, and
 # nothing that would change the templates' look (visual styles, DPI awareness); and in a form that
 # Windows XP's parser takes, which refuses the whole exe otherwise.
-manifest=$(python3 "$src/tests/manifest-summary.py" "$exe")
+manifest=$(python3 "$src/tests/exe/manifest-summary.py" "$exe")
 echo "${manifest:-no manifest}" | sed "s/^/  /"
 check "one manifest, RT_MANIFEST 1 in Japanese" '[ "$(grep -c "^manifest: " <<<"$manifest")" = 1 ] &&
   grep -qx "manifest: RT_MANIFEST 1, language 0x0411" <<<"$manifest"'
@@ -83,5 +79,4 @@ cmake -S "$src" -B "$again" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/i686-mingw32.cmak
 cmake --build "$again" --target CertSetup -j "$(nproc)" >/dev/null
 check "a second build of the shipped program in another folder gives the same bytes" 'cmp "$exe" "$again/CertSetup.exe"'
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+tally_exit
