@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+
+extern "C" void* __stack_chk_guard;
 
 namespace {
 
@@ -21,4 +24,11 @@ TEST(StackGuard, AnOverrunBufferEndsTheProcessOnReturn) {
     CopyIntoEightBytes(bytes, fits);
     volatile std::size_t overruns = sizeof bytes;
     EXPECT_EXIT(CopyIntoEightBytes(bytes, overruns), testing::ExitedWithCode(static_cast<int>(0xC0000409)), "");
+}
+
+// A guard left at the value it is built with would be the same in every copy of the program, and an
+// attacker who knows it could write it back over itself.
+TEST(StackGuard, IsSeededBeforeTheProgramRuns) {
+    const std::uintptr_t builtIn = 0x5C3A9E17u;
+    EXPECT_NE(builtIn, reinterpret_cast<std::uintptr_t>(__stack_chk_guard));
 }
