@@ -50,5 +50,8 @@ HMODULE AfxLoadSystemDll(LPCSTR name) {
     if (length == 0 || length + 1 + ::lstrlenA(name) >= MAX_PATH) return nullptr;
     path[length] = '\\';
     ::lstrcpyA(path + length + 1, name);
-    return ::LoadLibraryA(path);
+    // A DLL's own imports are looked for as if by bare name, the executable's folder first where the
+    // search is not restricted (XP, Vista, 7 without KB2533623); with the altered search path they
+    // are looked for beside the DLL, in the system directory, first.
+    return ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
