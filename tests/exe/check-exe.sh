@@ -29,8 +29,12 @@ calls=$(awk '/^\tDLL Name: / { dll = toupper($3); next } /^$/ { dll = "" } dll &
 documented=$(sed -n 's/^\([A-Z0-9]*\.DLL [^ ]*\)  [^ ].*/\1/p' "$src/tests/exe/imports-on-xp.txt" | sort -u)
 undocumented=$(comm -23 <(echo "$calls") <(echo "$documented"))
 [ -z "$undocumented" ] || echo "imported calls without evidence in tests/exe/imports-on-xp.txt: $(tr '\n' ' ' <<<"$undocumented")"
+# A line for a call no longer imported would vouch for whatever is imported under that name later.
+unused=$(comm -13 <(echo "$calls") <(echo "$documented"))
+[ -z "$unused" ] || echo "lines in tests/exe/imports-on-xp.txt for calls not imported: $(tr '\n' ' ' <<<"$unused")"
 check "the import table reads as calls" '[ -n "$calls" ]'
 check "imports only calls documented on Windows XP SP3 (tests/exe/imports-on-xp.txt)" '[ -z "$undocumented" ]'
+check "tests/exe/imports-on-xp.txt lists only calls that are imported" '[ -z "$unused" ]'
 
 # The loader's defences: a random base, which needs the relocations; no execution of data; no
 # Terminal Services compatibility shims; no SEH handler in the image.
