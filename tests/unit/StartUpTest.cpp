@@ -1,5 +1,6 @@
 // Start-up of the real program: before its first window, the process's error mode is set, DEP is on
-// for good, and the DLLs that are no KnownDLLs are in from the system directory.
+// for good, the DLLs that are no KnownDLLs are in from the system directory, and the program's own
+// folder is no longer searched for DLLs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,12 +43,21 @@ bool DepIsOnForGood() {
     return getPolicy && getPolicy(::GetCurrentProcess(), &flags, &permanent) && (flags & enabled) && permanent;
 }
 
+// Whether a DLL that lies beside the program is loaded when asked for by bare name; the file is
+// there, so only the DLL search can refuse it.
+bool LoadsByBareNameFromBesideTheProgram() {
+    HMODULE dll = ::LoadLibraryA("BesideTheTests.dll");
+    if (dll) ::FreeLibrary(dll);
+    return dll != nullptr;
+}
+
 bool g_sawFirstWindow;
 UINT g_modeAtFirstWindow;
 bool g_depAtFirstWindow;
 // The common controls, which the program loads itself, and a DLL that only the file dialog loads.
 std::string g_comctl32AtFirstWindow;
 std::string g_msimg32AtFirstWindow;
+bool g_besideLoadsAtFirstWindow;
 
 // Notes the process's state when the first window is made, and ends every top-level window (the main
 // dialog) as soon as its modal loop runs.
@@ -58,6 +68,7 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
             g_depAtFirstWindow = DepIsOnForGood();
             g_comctl32AtFirstWindow = LoadedFrom("comctl32.dll");
             g_msimg32AtFirstWindow = LoadedFrom("msimg32.dll");
+            g_besideLoadsAtFirstWindow = LoadsByBareNameFromBesideTheProgram();
         }
         g_sawFirstWindow = true;
         if (!reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent)
@@ -95,6 +106,7 @@ TEST_P(StartUp, SetsTheProcessUpBeforeTheMainDialog) {
     EXPECT_TRUE(g_depAtFirstWindow);
     EXPECT_EQ(InSystemDirectory("comctl32.dll"), g_comctl32AtFirstWindow);
     EXPECT_EQ(InSystemDirectory("msimg32.dll"), g_msimg32AtFirstWindow);
+    EXPECT_FALSE(g_besideLoadsAtFirstWindow) << "the program's folder is still searched for DLLs";
 }
 
 INSTANTIATE_TEST_SUITE_P(InheritedErrorMode, StartUp, testing::Values(0u, UINT{SEM_NOGPFAULTERRORBOX}));
