@@ -11,21 +11,7 @@ encoder=$1
 work_dir=$(mktemp -d)
 trap 'rm -rf "$work_dir"' EXIT
 
-passed=0
-failed=0
-
-record() { # result description
-    if [[ $1 == pass ]]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $2"
-    fi
-}
-
-compare_files() { # expected actual description
-    if cmp -s "$1" "$2"; then record pass "$3"; else record fail "$3"; fi
-}
+source "$(dirname "$0")/../tests/common/tally.sh"
 
 # Sizes around group and block boundaries, plus a few random ones, printed so a failing one can be retried.
 sizes=(0 1 2 3 254 255 256 510 1000 65536 100003)
@@ -37,16 +23,14 @@ echo "random sizes: ${sizes[*]: -3}"
 for size in "${sizes[@]}"; do
     input=$work_dir/input_$size
     head -c "$size" /dev/urandom > "$input"
-    "$encoder" < "$input" > "$work_dir/ours" || { record fail "size $size: base64_stream exited non-zero"; continue; }
+    "$encoder" < "$input" > "$work_dir/ours" || { fail "size $size: base64_stream exits with 0"; continue; }
     base64 -w0 < "$input" > "$work_dir/coreutils"
-    compare_files "$work_dir/coreutils" "$work_dir/ours" "size $size: differs from base64 -w0"
+    check "size $size: the same as base64 -w0" 'cmp -s "$work_dir/coreutils" "$work_dir/ours"'
 done
 
 python_input=$work_dir/input_100003
 python3 -c 'import base64, sys; sys.stdout.buffer.write(base64.b64encode(open(sys.argv[1], "rb").read()))' \
     "$python_input" > "$work_dir/python"
 "$encoder" < "$python_input" > "$work_dir/ours" || true
-compare_files "$work_dir/python" "$work_dir/ours" "size 100003: differs from Python base64.b64encode"
-
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+check "size 100003: the same as Python's base64.b64encode" 'cmp -s "$work_dir/python" "$work_dir/ours"'
+tally_exit
