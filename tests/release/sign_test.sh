@@ -6,7 +6,8 @@
 # password or PIN, a certificate for another use, an expired one and one not valid yet each stop
 # make dist with the reason and leave no package, either way. The password or PIN is the first line
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
-# make dist. No password or PIN shows up in any output.
+# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. No password or PIN
+# shows up in any output.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -129,11 +130,11 @@ file|password-two-lines||0 SHA1 1 SHA256
 token|pin-crlf||0 SHA1 1 SHA256
 EOF
 
-# way | certificate | secret | what | the reason make dist must give
-while IFS='|' read -r -u 3 way cert secret what reason; do
-  out=$tmp/$way-$cert-$secret
+# way | certificate | secret | what | the reason make dist must give | one more of make's arguments
+while IFS='|' read -r -u 3 way cert secret what reason more; do
+  out=$tmp/$way-$cert-$secret${more:+-without-${more%=}}
   check "from a $way, $what stops make dist with the reason" \
-    '! dist "$way" "$cert" "$secret" && grep -q "dist: signing failed: .*$reason" "$out.log"'
+    '! dist "$way" "$cert" "$secret" ${more:+"$more"} && grep -q "dist: signing failed: .*$reason" "$out.log"'
   grep "dist: signing failed" "$out.log" || cat "$out.log"
   check "from a $way, $what leaves no package" '[ -z "$(ls -A "$out")" ]'
 done 3<<'EOF'
@@ -147,6 +148,8 @@ token|expired|pin|an expired certificate|expired on
 token|future|pin|a certificate not valid yet|is not valid before
 file|signing|password-empty|a password file whose first line is empty|the first line of .* is empty
 token|signing|pin-empty|a PIN file whose first line is empty|the first line of .* is empty
+file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE given, but neither SIGN_PFX|SIGN_PFX=
+token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
 EOF
 out=$tmp/token-pin-in-uri
 check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" \
