@@ -28,6 +28,17 @@ if [ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ]; then
   packed=$work/CertSetup.exe
   tools/sign-exe.sh "$exe" "$packed"
 else
+  # Any other signing setting means a signed package was wanted and SIGN_PFX or SIGN_PKCS11_MODULE
+  # was left out or misspelt; packing unsigned then would ship what nobody asked for.
+  given=()
+  for setting in SIGN_PASSWORD_FILE SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_PKCS11_ENGINE SIGN_TIMESTAMP_URL; do
+    if [ -n "${!setting:-}" ]; then given+=("$setting"); fi
+  done
+  if [ ${#given[@]} -gt 0 ]; then
+    echo "dist: signing failed: ${given[*]} given, but neither SIGN_PFX (a key in a file) nor" \
+      "SIGN_PKCS11_MODULE (a key on a token); no package written" >&2
+    exit 1
+  fi
   echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"
 fi
 python3 tools/pack_dist.py "CertSetup-$version" "$packed" docs/manual.html "$work/package.zip"

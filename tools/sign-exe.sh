@@ -4,10 +4,11 @@
 # The key is either in a .pfx (SIGN_PFX, its password in SIGN_PASSWORD_FILE) or on a PKCS#11 token
 # (SIGN_PKCS11_MODULE, SIGN_KEY: the key's PKCS#11 URI, SIGN_CERTS: a PEM file with the signer
 # certificate first and its chain after it, SIGN_PIN_FILE; SIGN_PKCS11_ENGINE overrides where
-# OpenSSL's pkcs11 engine is). Password and PIN travel only as file names: the tools read them from
-# there, so they appear on no command line and in no environment. SIGN_TIMESTAMP_URL, when set,
-# names a timestamp server: an Authenticode timestamp for the SHA-1 signature, which is what the
-# older Windows read, and an RFC 3161 one for the SHA-256 signature.
+# OpenSSL's pkcs11 engine is). The password or PIN is the first line of its file, read once here and
+# handed to each tool through a pipe, so it appears on no command line, in no environment and in no
+# other file. SIGN_TIMESTAMP_URL, when set, names a timestamp server: an Authenticode timestamp for
+# the SHA-1 signature, which is what the older Windows read, and an RFC 3161 one for the SHA-256
+# signature.
 set -euo pipefail
 in=$1
 out=$2
@@ -19,8 +20,18 @@ readable() {
   local file
   for file; do [ -r "$file" ] || fail "cannot read $file"; done
 }
-# Keeps a tool's complaint, less any line that holds the first line of $1, the secret.
-redact() { grep -vF -f <(head -n 1 "$1" | grep .) || true; }
+# Sets secret to the first line of $1 without its line end, LF or CRLF, and without a UTF-8
+# byte-order mark, so that a file saved by Notepad works; openssl and osslsigncode would each read
+# the file their own way.
+read_secret() {  # $1: the file, $2: what its first line holds
+  unset secret # no export of that name from the caller's environment may carry it to the tools
+  IFS= read -r secret <"$1" || true
+  secret=${secret%$'\r'}
+  secret=${secret#$'\xef\xbb\xbf'}
+  [ -n "$secret" ] || fail "the first line of $1 is empty, but must hold the $2"
+}
+# Keeps a tool's complaint, less any line that holds the secret.
+redact() { grep -vF -f <(printf '%s\n' "$secret") || true; }
 
 if [ -n "${SIGN_PFX:-}" ] && [ -n "${SIGN_PKCS11_MODULE:-}" ]; then
   fail "SIGN_PFX and SIGN_PKCS11_MODULE both given; sign either with a file or with a token"
@@ -28,9 +39,10 @@ elif [ -n "${SIGN_PFX:-}" ]; then
   secret_file=${SIGN_PASSWORD_FILE:-}
   [ -n "$secret_file" ] || fail "SIGN_PFX needs SIGN_PASSWORD_FILE, the file holding its password"
   readable "$SIGN_PFX" "$secret_file"
-  read_pfx() { openssl pkcs12 -legacy -in "$SIGN_PFX" -passin "file:$secret_file" -nokeys "$@"; }
+  read_secret "$secret_file" password
+  read_pfx() { openssl pkcs12 -legacy -in "$SIGN_PFX" -passin file:<(printf '%s\n' "$secret") -nokeys "$@"; }
   if ! cert=$(read_pfx -clcerts 2>/dev/null | openssl x509 2>/dev/null); then
-    complaint=$(read_pfx -noout 2>&1 | redact "$secret_file" | head -n 1) || true
+    complaint=$(read_pfx -noout 2>&1 | redact | head -n 1) || true
     grep -q 'invalid password' <<<"$complaint" && fail "the password in $secret_file does not open $SIGN_PFX"
     fail "$SIGN_PFX: $complaint"
   fi
@@ -46,6 +58,7 @@ else
   [ -r "$engine" ] ||
     fail "no pkcs11 engine at $engine (Debian's libengine-pkcs11-openssl; SIGN_PKCS11_ENGINE names another)"
   readable "$SIGN_PKCS11_MODULE" "$SIGN_CERTS" "$secret_file"
+  read_secret "$secret_file" PIN
   cert=$(openssl x509 -in "$SIGN_CERTS" 2>/dev/null) || fail "$SIGN_CERTS holds no PEM certificate"
   key=(-pkcs11engine "$engine" -pkcs11module "$SIGN_PKCS11_MODULE" -certs "$SIGN_CERTS" -key "$SIGN_KEY")
 fi
@@ -63,13 +76,14 @@ openssl x509 -noout -ext extendedKeyUsage <<<"$cert" 2>/dev/null | grep -q 'Code
 trap 'rm -f "$out.sha1"' EXIT
 sign() {  # $1: the file to sign, $2: the signed file, then the digest and timestamp options
   local log
-  log=$(osslsigncode sign "${key[@]}" -readpass "$secret_file" -n CertSetup "${@:3}" -in "$1" -out "$2" 2>&1) && return
+  log=$(osslsigncode sign "${key[@]}" -readpass <(printf '%s' "$secret") -n CertSetup "${@:3}" \
+    -in "$1" -out "$2" 2>&1) && return
   if grep -q 'PIN incorrect' <<<"$log"; then
     fail "the token refused the PIN in $secret_file"
   elif grep -q 'PIN locked' <<<"$log"; then
     fail "the token's PIN is locked; unlock it with the token's own tool"
   fi
-  fail "osslsigncode: $(grep -vx -e Failed -e 'Engine "pkcs11" set.' -e '' <<<"$log" | redact "$secret_file" | head -n 3)"
+  fail "osslsigncode: $(grep -vx -e Failed -e 'Engine "pkcs11" set.' -e '' <<<"$log" | redact | head -n 3)"
 }
 authenticode_timestamp=()
 rfc3161_timestamp=()

@@ -4,8 +4,10 @@
 # and it still starts. With a timestamp server (a local one that answers both kinds), the SHA-1
 # signature gets an Authenticode timestamp and the SHA-256 one an RFC 3161 timestamp. A wrong
 # password or PIN, a certificate for another use, an expired one and one not valid yet each stop
-# make dist with the reason and leave no package, either way. No password or PIN shows up in any
-# output.
+# make dist with the reason and leave no package, either way. The password or PIN is the first line
+# of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
+# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. No password or PIN
+# shows up in any output.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -15,6 +17,13 @@ mkdir -p "$pki/issued"
 for secret in password wrong-password pin wrong-pin so-pin; do
   printf 'throwaway-%s%s\n' $RANDOM $RANDOM >"$pki/$secret"
 done
+# The same secrets as Windows may save them, and a file whose first line is empty.
+for secret in password pin; do
+  printf '%s\r\n' "$(<"$pki/$secret")" >"$pki/$secret-crlf"
+  printf '\r\n%s\n' "$(<"$pki/$secret")" >"$pki/$secret-empty"
+done
+printf '\xef\xbb\xbf%s\n' "$(<"$pki/password")" >"$pki/password-bom"
+printf '%s\nthe password of the code-signing key\n' "$(<"$pki/password")" >"$pki/password-two-lines"
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=CertSetup test CA" \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign \
   -keyout "$pki/ca.key" -out "$pki/ca.pem" 2>/dev/null
@@ -83,12 +92,13 @@ dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file
   timeout 600 make dist BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
 }
 
-# From the file with timestamps, from the token without; what osslsigncode verify must show of each
+# From the file with timestamps, from the token without, then the same secrets with a line end of
+# Windows, a byte-order mark or a second line; what osslsigncode verify must show of each
 # signature, in index order.
 while IFS='|' read -r -u 3 way secret timestamp expected; do
   out=$tmp/$way-signing-$secret
   if ! dist "$way" signing "$secret" ${timestamp:+"SIGN_TIMESTAMP_URL=$tsa_url"}; then
-    fail "make dist signing from a $way"
+    fail "make dist signing from a $way ($secret)"
     cat "$out.log"
     continue
   fi
@@ -101,25 +111,30 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
   cat "$out.verify"
   shown=$(awk '/^Signature Index:/ { i = $3 } /^Message digest algorithm  :/ { print i, $NF }
     /^Timestamp Server Signature verification: ok$/ { print i, "timestamped" }' "$out.verify" | tr "\n" " ")
-  check "signed from a $way: osslsigncode verify passes against the CA and shows $expected" \
+  check "signed from a $way ($secret): osslsigncode verify passes against the CA and shows $expected" \
     '[ "$verified" -eq 0 ] && [ "$shown" = "$expected " ] && grep -qx "Number of verified signatures: 2" "$out.verify"'
   if [ -n "$timestamp" ]; then
     check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" \
       '[ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]'
   fi
-  check "signed from a $way: SHA256SUMS sums the signed exe" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
-  check "signed from a $way: the exe starts and shows its main dialog under Wine" \
+  check "signed from a $way ($secret): SHA256SUMS sums the signed exe" \
+    '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
+  check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" \
     'timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
 done 3<<'EOF'
 file|password|timestamped|0 SHA1 0 timestamped 1 SHA256 1 timestamped
 token|pin||0 SHA1 1 SHA256
+file|password-crlf||0 SHA1 1 SHA256
+file|password-bom||0 SHA1 1 SHA256
+file|password-two-lines||0 SHA1 1 SHA256
+token|pin-crlf||0 SHA1 1 SHA256
 EOF
 
-# way | certificate | secret | what | the reason make dist must give
-while IFS='|' read -r -u 3 way cert secret what reason; do
-  out=$tmp/$way-$cert-$secret
+# way | certificate | secret | what | the reason make dist must give | one more of make's arguments
+while IFS='|' read -r -u 3 way cert secret what reason more; do
+  out=$tmp/$way-$cert-$secret${more:+-without-${more%=}}
   check "from a $way, $what stops make dist with the reason" \
-    '! dist "$way" "$cert" "$secret" && grep -q "dist: signing failed: .*$reason" "$out.log"'
+    '! dist "$way" "$cert" "$secret" ${more:+"$more"} && grep -q "dist: signing failed: .*$reason" "$out.log"'
   grep "dist: signing failed" "$out.log" || cat "$out.log"
   check "from a $way, $what leaves no package" '[ -z "$(ls -A "$out")" ]'
 done 3<<'EOF'
@@ -131,6 +146,10 @@ token|signing|wrong-pin|a wrong PIN|the token refused the PIN
 token|client|pin|a certificate not for code signing|is not for code signing
 token|expired|pin|an expired certificate|expired on
 token|future|pin|a certificate not valid yet|is not valid before
+file|signing|password-empty|a password file whose first line is empty|the first line of .* is empty
+token|signing|pin-empty|a PIN file whose first line is empty|the first line of .* is empty
+file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE given, but neither SIGN_PFX|SIGN_PFX=
+token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
 EOF
 out=$tmp/token-pin-in-uri
 check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" \
