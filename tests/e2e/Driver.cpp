@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "tests/common/FolderTree.h"
+#include "tests/common/Widen.h"
 
 namespace e2e {
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                      static_cast<int>(wide.size())));
-    return wide;
-}
+std::wstring Wide(const std::string& text) { return Widen(text, 932); }
 
 std::string FromWide(const std::wstring& wide) {
     std::string text(wide.size() * 2, '\0');
@@ -240,9 +236,7 @@ std::string UnixPathOf(const std::string& path) {
 bool StartUnixProgram(const std::string& program, const std::vector<std::string>& arguments) {
     std::string line = program;
     for (const std::string& argument : arguments) line += " \"" + argument + "\"";
-    std::wstring commandLine(line.size() + 1, L'\0');
-    commandLine.resize(::MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), &commandLine[0],
-                                             static_cast<int>(commandLine.size())));
+    std::wstring commandLine = Widen(line, CP_UTF8);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -9,6 +9,7 @@
 #include "app/CertSetupDlg.h"
 #include "tests/common/FolderTree.h"
 #include "tests/common/UserInteraction.h"
+#include "tests/common/Widen.h"
 #include "tests/unit/CountedListings.h"
 #include "tests/unit/MessageBoxRecorder.h"
 
@@ -17,12 +18,7 @@ namespace {
 const std::string kCertificate = std::string("certificate bytes\0\x01\xFF", 21);
 const std::string kPlaceholder = "placeholder written by the product";
 
-std::wstring Wide(const std::string& path) {
-    std::wstring wide(path.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0],
-                                      static_cast<int>(wide.size())));
-    return wide;
-}
+std::wstring Wide(const std::string& path) { return Widen(path, CP_ACP); }
 
 // The \\?\ form reaches paths that the ANSI calls refuse, so the fixture can build and remove
 // trees beyond the limit that the search has to respect.
