@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
-wine_prefix_ready
 
 shots=
 if [ "${1:-}" = --screenshots ]; then
@@ -13,6 +12,14 @@ if [ "${1:-}" = --screenshots ]; then
 elif [ -z "${DISPLAY:-}" ]; then
   shots=$build_dir/screenshots
 fi
+if [ -n "$shots" ]; then
+  # A fresh prefix of its own for every walk-through: a prefix keeps what ran in it before, such as
+  # the folder that the file dialog last opened for CertSetup.exe, and that must not show.
+  export WINEPREFIX=$build_dir/walk-wineprefix
+  wine_stop
+  rm -rf "$WINEPREFIX"
+fi
+wine_prefix_ready
 
 exe=$build_dir/win32/CertSetup.exe
 demo=$build_dir/demo
