@@ -23,18 +23,13 @@ wine_prefix_ready
 
 exe=$build_dir/win32/CertSetup.exe
 demo=$build_dir/demo
-rm -rf "$demo/sdcard"
+rm -rf "$demo"
 mkdir -p "$demo/sdcard/SETUP"
 # The placeholder that the product writes onto the card.
 printf 'placeholder written by the product\n' >"$demo/sdcard/SETUP/CERTKEY.PFX"
-# A real PKCS #12 file with a throwaway self-signed key, made once.
-if [ ! -f "$demo/sample.pfx" ]; then
-  openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=CertSetup sample client" \
-    -keyout "$demo/sample-key.pem" -out "$demo/sample-cert.pem" 2>/dev/null
-  openssl pkcs12 -export -inkey "$demo/sample-key.pem" -in "$demo/sample-cert.pem" \
-    -passout pass:sample -out "$demo/sample.pfx"
-  rm -f "$demo/sample-key.pem"
-fi
+# A real PKCS #12 file with a throwaway self-signed key, the same in every run, so that the Base64
+# picture is too.
+cp tools/sample.pfx "$demo/sample.pfx"
 # Wine's floppy type makes the card's drive removable.
 wine_map_drives e "$demo/sdcard" floppy
 
@@ -58,7 +53,8 @@ walk "$LANG" BothCommandsWithScreenshots
 # As on a Windows of another language: Wine's code page under C.UTF-8 is 1252.
 walk C.UTF-8 MainDialogUnderANonJapaneseLocale
 for bmp in "$shots"/*.bmp; do
-  convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+  # Without the date and time chunks, so that the same picture gives the same file.
+  convert "$bmp" -define png:exclude-chunks=date,time "${bmp%.bmp}.png" && rm "$bmp"
 done
 wine_stop
 echo "CertSetup: screenshots of the walk-through are in ${shots#"$repo_root"/}"
