@@ -50,8 +50,12 @@ walk() {
     --gtest_filter="WalkThrough.$2" --gtest_brief=1
 }
 walk "$LANG" BothCommandsWithScreenshots
-# As on a Windows of another language: Wine's code page under C.UTF-8 is 1252.
-walk C.UTF-8 MainDialogUnderANonJapaneseLocale
+# As on a Windows of another language: Wine's code page under C.UTF-8 is 1252. Windows 11 honours
+# the manifest's code page there; older ones ignore it, as the copy without it shows.
+garbled=$build_dir/walk-variant/CertSetup.exe
+mkdir -p "${garbled%/*}"
+python3 "$repo_root/tools/without-code-page.py" "$exe" "$garbled"
+CERTSETUP_EXE_WITHOUT_CODE_PAGE=$garbled walk C.UTF-8 'MainDialogUnderANonJapaneseLocale:WalkThrough.MainDialogWithoutTheCodePageSetting'
 for bmp in "$shots"/*.bmp; do
   # Without the date and time chunks, so that the same picture gives the same file.
   convert "$bmp" -define png:exclude-chunks=date,time "${bmp%.bmp}.png" && rm "$bmp"

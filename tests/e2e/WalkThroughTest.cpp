@@ -101,3 +101,18 @@ TEST(WalkThrough, MainDialogUnderANonJapaneseLocale) {
     app.ClickButton(IDCANCEL);
     EXPECT_TRUE(app.WaitForExit());
 }
+
+// The same locale on a Windows that ignores the manifest's code page (10 and earlier): tools/run.sh
+// gives a copy of the exe without that setting.
+TEST(WalkThrough, MainDialogWithoutTheCodePageSetting) {
+    const char* exe = std::getenv("CERTSETUP_EXE_WITHOUT_CODE_PAGE");
+    if (!std::getenv("CERTSETUP_SCREENSHOTS") || !exe || ::GetACP() == 932)
+        GTEST_SKIP() << "only for tools/run.sh, under a locale whose code page is not 932";
+    RunningCertSetup app(exe);
+    ASSERT_TRUE(app.MainDialog());
+    // The picture is meant to show the garbled texts.
+    ASSERT_NE("クライアント証明書設定ツール for ホルネッタ", WindowText(app.MainDialog()));
+    SaveScreenshot(app.MainDialog(), "6-main-dialog-garbled");
+    app.ClickButton(IDCANCEL);
+    EXPECT_TRUE(app.WaitForExit());
+}
