@@ -38,8 +38,9 @@ def main(folder: str, exe: str, manual: str, notices: str, out: str) -> None:
         if not name.isascii() or name.startswith("/") or ".." in name.split("/"):
             sys.exit(f"dist: {manual} shows a picture under a name the package cannot hold: {name}")
         files[name] = (manual_path.parent / name).read_bytes()
-    # Names relative to the folder, so that the sums check from inside it.
-    sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n" for name, data in files.items())
+    # Names relative to the folder, so that the sums check from inside it; CRLF, so that Notepad
+    # before Windows 10 shows one line for each.
+    sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\r\n" for name, data in files.items())
     files["SHA256SUMS"] = sums.encode("ascii")
     with zipfile.ZipFile(out, "w") as archive:
         for name, data in files.items():

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make dist gives the same zip twice; the zip holds exactly the exe, the notices of what the link put
 # into it, the guide with its pictures and SHA256SUMS over them, all under one folder named after
-# the package, under ASCII names; the sums check from inside that folder; the exe is the build's,
-# unsigned.
+# the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
+# that Notepad needs; the exe is the build's, unsigned.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }; }
@@ -32,9 +32,13 @@ check "extracting adds only the folder $folder and changes no file beside it" \
   '[ "$(LC_ALL=C ls -A "$tmp/downloads" | tr "\n" " ")" = "$folder CertSetup.exe SHA256SUMS manual.html " ] &&
    [ -z "$(find "$tmp/downloads" -maxdepth 1 -type f -size +0)" ]'
 unpacked=$tmp/downloads/$folder
-summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | sort)
+summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | tr -d '\r' | sort)
 check "SHA256SUMS covers every other file" '[ "$summed" = "$(grep -vx SHA256SUMS <<<"$expected")" ]'
 check "sha256sum -c passes on SHA256SUMS inside the folder" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
+crlf() { [ -s "$1" ] && ! grep -qv $'\r$' "$1"; }
+check "SHA256SUMS and the .sha256 file end every line with CRLF" \
+  'crlf "$unpacked/SHA256SUMS" && crlf "$tmp/first/$zip.sha256"'
+
 # The notices list exactly the toolchain's files that give the exe bytes, as the link's memory map
 # places their sections, each under its Debian package, and then each package's copyright file.
 notices=$unpacked/NOTICES.txt
@@ -55,7 +59,6 @@ check "NOTICES.txt holds the copyright file of each package it lists, whole ($wh
 check "NOTICES.txt reproduces the mingw-w64 runtime's notice and the GCC runtime library exception" \
   'grep -q "Redistributions in binary form must reproduce the accompanying" <<<"$terms" &&
    grep -q "^GCC RUNTIME LIBRARY EXCEPTION$" <<<"$terms"'
-crlf() { [ -s "$1" ] && ! grep -qv $'\r$' "$1"; }
 check "NOTICES.txt is UTF-8 with a byte-order mark and CRLF line ends, for Notepad" \
   '[ "$(head -c 3 "$notices" | od -An -tx1 | tr -d " ")" = efbbbf ] && crlf "$notices"'
 check "the exe is the build's, byte for byte" 'cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
