@@ -41,8 +41,11 @@ else
   fi
   echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"
 fi
-python3 tools/pack_dist.py "CertSetup-$version" "$packed" docs/manual.html "$work/package.zip"
-(cd "$work" && sha256sum package.zip | sed "s/ package\.zip\$/ ${zip##*/}/" >package.zip.sha256)
+# The licence notices of the toolchain's parts that the link put into the exe.
+python3 tools/notices.py "$BUILD/win32/CertSetup.map" "$work/NOTICES.txt"
+python3 tools/pack_dist.py "CertSetup-$version" "$packed" docs/manual.html "$work/NOTICES.txt" "$work/package.zip"
+# CRLF, so that Notepad before Windows 10 shows the line as a line; sha256sum -c reads it all the same.
+(cd "$work" && sha256sum package.zip | sed "s/ package\.zip\$/ ${zip##*/}\r/" >package.zip.sha256)
 mv "$work/package.zip.sha256" "$zip.sha256"
 mv "$work/package.zip" "$zip"
 echo "dist: ${zip#"$PWD"/}"

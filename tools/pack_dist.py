@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the release zip: the exe, the guide with the pictures it shows, and SHA256SUMS over them,
-all under one folder, so that extracting the zip into a crowded folder keeps them together.
+"""Writes the release zip: the exe, the notices of what is linked into it, the guide with the
+pictures it shows, and SHA256SUMS over them, all under one folder, so that extracting the zip into a
+crowded folder keeps them together.
 
 The same inputs give the same bytes: fixed order, dates and permissions.
-Usage: pack_dist.py FOLDER EXE MANUAL.html OUT.zip
+Usage: pack_dist.py FOLDER EXE MANUAL.html NOTICES.txt OUT.zip
 """
 import hashlib
 import re
@@ -29,15 +30,17 @@ def entry(name: str) -> zipfile.ZipInfo:
     return info
 
 
-def main(folder: str, exe: str, manual: str, out: str) -> None:
+def main(folder: str, exe: str, manual: str, notices: str, out: str) -> None:
     manual_path = Path(manual)
-    files = {"CertSetup.exe": Path(exe).read_bytes(), "manual.html": manual_path.read_bytes()}
+    files = {"CertSetup.exe": Path(exe).read_bytes(), "NOTICES.txt": Path(notices).read_bytes(),
+             "manual.html": manual_path.read_bytes()}
     for name in pictures(manual_path):
         if not name.isascii() or name.startswith("/") or ".." in name.split("/"):
             sys.exit(f"dist: {manual} shows a picture under a name the package cannot hold: {name}")
         files[name] = (manual_path.parent / name).read_bytes()
-    # Names relative to the folder, so that the sums check from inside it.
-    sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\n" for name, data in files.items())
+    # Names relative to the folder, so that the sums check from inside it; CRLF, so that Notepad
+    # before Windows 10 shows one line for each.
+    sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\r\n" for name, data in files.items())
     files["SHA256SUMS"] = sums.encode("ascii")
     with zipfile.ZipFile(out, "w") as archive:
         for name, data in files.items():

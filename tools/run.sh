@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
-wine_prefix_ready
 
 shots=
 if [ "${1:-}" = --screenshots ]; then
@@ -13,21 +12,24 @@ if [ "${1:-}" = --screenshots ]; then
 elif [ -z "${DISPLAY:-}" ]; then
   shots=$build_dir/screenshots
 fi
+if [ -n "$shots" ]; then
+  # A fresh prefix of its own for every walk-through: a prefix keeps what ran in it before, such as
+  # the folder that the file dialog last opened for CertSetup.exe, and that must not show.
+  export WINEPREFIX=$build_dir/walk-wineprefix
+  wine_stop
+  rm -rf "$WINEPREFIX"
+fi
+wine_prefix_ready
 
 exe=$build_dir/win32/CertSetup.exe
 demo=$build_dir/demo
-rm -rf "$demo/sdcard"
+rm -rf "$demo"
 mkdir -p "$demo/sdcard/SETUP"
 # The placeholder that the product writes onto the card.
 printf 'placeholder written by the product\n' >"$demo/sdcard/SETUP/CERTKEY.PFX"
-# A real PKCS #12 file with a throwaway self-signed key, made once.
-if [ ! -f "$demo/sample.pfx" ]; then
-  openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=CertSetup sample client" \
-    -keyout "$demo/sample-key.pem" -out "$demo/sample-cert.pem" 2>/dev/null
-  openssl pkcs12 -export -inkey "$demo/sample-key.pem" -in "$demo/sample-cert.pem" \
-    -passout pass:sample -out "$demo/sample.pfx"
-  rm -f "$demo/sample-key.pem"
-fi
+# A real PKCS #12 file with a throwaway self-signed key, the same in every run, so that the Base64
+# picture is too.
+cp tools/sample.pfx "$demo/sample.pfx"
 # Wine's floppy type makes the card's drive removable.
 wine_map_drives e "$demo/sdcard" floppy
 
@@ -48,10 +50,15 @@ walk() {
     --gtest_filter="WalkThrough.$2" --gtest_brief=1
 }
 walk "$LANG" BothCommandsWithScreenshots
-# As on a Windows of another language: Wine's code page under C.UTF-8 is 1252.
-walk C.UTF-8 MainDialogUnderANonJapaneseLocale
+# As on a Windows of another language: Wine's code page under C.UTF-8 is 1252. Windows 11 honours
+# the manifest's code page there; older ones ignore it, as the copy without it shows.
+garbled=$build_dir/walk-variant/CertSetup.exe
+mkdir -p "${garbled%/*}"
+python3 "$repo_root/tools/without-code-page.py" "$exe" "$garbled"
+CERTSETUP_EXE_WITHOUT_CODE_PAGE=$garbled walk C.UTF-8 'MainDialogUnderANonJapaneseLocale:WalkThrough.MainDialogWithoutTheCodePageSetting'
 for bmp in "$shots"/*.bmp; do
-  convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+  # Without the date and time chunks, so that the same picture gives the same file.
+  convert "$bmp" -define png:exclude-chunks=date,time "${bmp%.bmp}.png" && rm "$bmp"
 done
 wine_stop
 echo "CertSetup: screenshots of the walk-through are in ${shots#"$repo_root"/}"

@@ -8,6 +8,54 @@
 
 using namespace e2e;
 
+namespace {
+
+// Wine wraps a long unbroken line only at '+' and '/', and cuts the rest off at the box's edge;
+// Windows breaks it at the edge. For the picture, the box is given the program's text in the lines
+// that Windows shows, measured in the box itself. True when each of those lines fits the box.
+bool BreakLinesAsWindowsDoes(HWND box) {
+    const std::string text = WindowText(box);
+    if (text.empty() || text.find('\n') != std::string::npos) return false;
+    RECT format{};
+    ::SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const auto x = [box](size_t index) {
+        return static_cast<short>(LOWORD(::SendMessageW(box, EM_POSFROMCHAR, index, 0)));
+    };
+    const auto show = [box](const std::string& ascii) {
+        const std::wstring wide(ascii.begin(), ascii.end());
+        ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    };
+    // Each character's width, where Wine cuts nothing: in short lines, each followed by its line end.
+    constexpr size_t kChunk = 16;
+    std::string chunks;
+    for (size_t i = 0; i < text.size(); i += kChunk) chunks += text.substr(i, kChunk) + "\r\n";
+    show(chunks);
+    std::string lines;
+    size_t count = 1;
+    int used = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t at = i + i / kChunk * 2;
+        const int width = x(at + 1) - x(at);
+        if (used > 0 && used + width > format.right - format.left) {
+            lines += "\r\n";
+            ++count;
+            used = 0;
+        }
+        lines += text[i];
+        used += width;
+    }
+    show(lines);
+    if (static_cast<size_t>(::SendMessageW(box, EM_GETLINECOUNT, 0, 0)) != count) return false;
+    for (size_t line = 0; line < count; ++line) {
+        const LRESULT start = ::SendMessageW(box, EM_LINEINDEX, line, 0);
+        const LRESULT length = ::SendMessageW(box, EM_LINELENGTH, start, 0);
+        if (x(start + length) > format.right) return false;
+    }
+    return format.right > format.left;
+}
+
+}  // namespace
+
 TEST(WalkThrough, BothCommandsWithScreenshots) {
     const char* sample = std::getenv("CERTSETUP_SAMPLE_CERT");
     if (!std::getenv("CERTSETUP_SCREENSHOTS") || !sample) GTEST_SKIP() << "only for tools/run.sh";
@@ -33,6 +81,7 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     ASSERT_TRUE(app.PickFile(kBase64Button, certificate));
     HWND result = app.WaitForDialog(kResultCaption, 5000);
     if (result) {
+        EXPECT_TRUE(BreakLinesAsWindowsDoes(::GetDlgItem(result, kResultTextBox)));
         SaveScreenshot(result, "4-base64-result");
         PressKey(result, VK_ESCAPE);
         app.WaitForClose(result);
@@ -49,6 +98,21 @@ TEST(WalkThrough, MainDialogUnderANonJapaneseLocale) {
     RunningCertSetup app;
     ASSERT_TRUE(app.MainDialog());
     SaveScreenshot(app.MainDialog(), "5-main-dialog-non-japanese-locale");
+    app.ClickButton(IDCANCEL);
+    EXPECT_TRUE(app.WaitForExit());
+}
+
+// The same locale on a Windows that ignores the manifest's code page (10 and earlier): tools/run.sh
+// gives a copy of the exe without that setting.
+TEST(WalkThrough, MainDialogWithoutTheCodePageSetting) {
+    const char* exe = std::getenv("CERTSETUP_EXE_WITHOUT_CODE_PAGE");
+    if (!std::getenv("CERTSETUP_SCREENSHOTS") || !exe || ::GetACP() == 932)
+        GTEST_SKIP() << "only for tools/run.sh, under a locale whose code page is not 932";
+    RunningCertSetup app(exe);
+    ASSERT_TRUE(app.MainDialog());
+    // The picture is meant to show the garbled texts.
+    ASSERT_NE("クライアント証明書設定ツール for ホルネッタ", WindowText(app.MainDialog()));
+    SaveScreenshot(app.MainDialog(), "6-main-dialog-garbled");
     app.ClickButton(IDCANCEL);
     EXPECT_TRUE(app.WaitForExit());
 }

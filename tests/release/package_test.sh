@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# make dist gives the same zip twice; the zip holds exactly the exe, the guide with its pictures
-# and SHA256SUMS over them, all under one folder named after the package, under ASCII names; the
-# sums check from inside that folder; the exe is the build's, unsigned.
+# make dist gives the same zip twice; the zip holds exactly the exe, the notices of what the link put
+# into it, the guide with its pictures and SHA256SUMS over them, all under one folder named after
+# the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
+# that Notepad needs; the exe is the build's, unsigned.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }; }
@@ -17,9 +18,9 @@ check "two runs give the same bytes" 'cmp "$tmp/first/$zip" "$tmp/second/$zip"'
 check "the .sha256 file checks the zip" '(cd "$tmp/first" && sha256sum --quiet -c "$zip.sha256")'
 
 pictures=$(grep -o '<img [^>]*src="[^"]*"' docs/manual.html | sed 's/.*src="\([^"]*\)"/\1/' | sort -u)
-expected=$(printf '%s\n' CertSetup.exe manual.html SHA256SUMS $pictures | sort)
+expected=$(printf '%s\n' CertSetup.exe NOTICES.txt manual.html SHA256SUMS $pictures | sort)
 listed=$(unzip -Z1 "$tmp/first/$zip" | sort)
-check "the zip holds exactly the exe, the guide, its pictures and SHA256SUMS, in $folder/" \
+check "the zip holds exactly the exe, the notices, the guide, its pictures and SHA256SUMS, in $folder/" \
   '[ "$listed" = "$(sed "s|^|$folder/|" <<<"$expected")" ]'
 check "every name in the zip is ASCII" '! LC_ALL=C grep -q "[^ -~]" <<<"$listed"'
 
@@ -31,9 +32,35 @@ check "extracting adds only the folder $folder and changes no file beside it" \
   '[ "$(LC_ALL=C ls -A "$tmp/downloads" | tr "\n" " ")" = "$folder CertSetup.exe SHA256SUMS manual.html " ] &&
    [ -z "$(find "$tmp/downloads" -maxdepth 1 -type f -size +0)" ]'
 unpacked=$tmp/downloads/$folder
-summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | sort)
+summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | tr -d '\r' | sort)
 check "SHA256SUMS covers every other file" '[ "$summed" = "$(grep -vx SHA256SUMS <<<"$expected")" ]'
 check "sha256sum -c passes on SHA256SUMS inside the folder" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
+crlf() { [ -s "$1" ] && ! grep -qv $'\r$' "$1"; }
+check "SHA256SUMS and the .sha256 file end every line with CRLF" \
+  'crlf "$unpacked/SHA256SUMS" && crlf "$tmp/first/$zip.sha256"'
+
+# The notices list exactly the toolchain's files that give the exe bytes, as the link's memory map
+# places their sections, each under its Debian package, and then each package's copyright file.
+notices=$unpacked/NOTICES.txt
+placed=$(sed -n '/^Linker script and memory map$/,$s/^ \S* *0x[0-9a-f]\+ \+0x0*[1-9a-f][0-9a-f]* \(\/[^ (]*\).*/\1/p' \
+  "$BUILD/win32/CertSetup.map" | sort -u | xargs -r realpath | grep -v "^$(realpath "$BUILD")/" |
+  xargs -r -n1 basename | sort)
+listed=$(sed -n 's/^- \S\+ \S\+: \(.*\)\r$/\1/p' "$notices" | sed 's/, /\n/g' | sort)
+check "NOTICES.txt lists the toolchain's files that the link map places in the exe: $(tr "\n" " " <<<"$placed")" \
+  '[ -n "$placed" ] && [ "$listed" = "$placed" ]'
+terms=$(tr -d '\r' <"$notices")
+whole=0
+packages=$(sed -n 's/^- \(\S\+\) .*/\1/p' "$notices")
+for package in $packages; do
+  if [[ "$terms" == *"$(cat "/usr/share/doc/$package/copyright")"* ]]; then whole=$((whole + 1)); fi
+done
+check "NOTICES.txt holds the copyright file of each package it lists, whole ($whole of $(wc -w <<<"$packages"))" \
+  '[ "$whole" -eq "$(wc -w <<<"$packages")" ]'
+check "NOTICES.txt reproduces the mingw-w64 runtime's notice and the GCC runtime library exception" \
+  'grep -q "Redistributions in binary form must reproduce the accompanying" <<<"$terms" &&
+   grep -q "^GCC RUNTIME LIBRARY EXCEPTION$" <<<"$terms"'
+check "NOTICES.txt is UTF-8 with a byte-order mark and CRLF line ends, for Notepad" \
+  '[ "$(head -c 3 "$notices" | od -An -tx1 | tr -d " ")" = efbbbf ] && crlf "$notices"'
 check "the exe is the build's, byte for byte" 'cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
 check "the guide is the repository's" 'cmp "$unpacked/manual.html" docs/manual.html'
 tally_exit
