@@ -12,13 +12,11 @@ if [ "${1:-}" = --screenshots ]; then
 elif [ -z "${DISPLAY:-}" ]; then
   shots=$build_dir/screenshots
 fi
-if [ -n "$shots" ]; then
-  # A fresh prefix of its own for every walk-through: a prefix keeps what ran in it before, such as
-  # the folder that the file dialog last opened for CertSetup.exe, and that must not show.
-  export WINEPREFIX=$build_dir/walk-wineprefix
-  wine_stop
-  rm -rf "$WINEPREFIX"
-fi
+# A fresh prefix of its own for every run, with a display or without: a prefix keeps what ran in it
+# before, such as the folder that the file dialog last opened for CertSetup.exe, and that must not show.
+export WINEPREFIX=$build_dir/walk-wineprefix
+wine_stop
+rm -rf "$WINEPREFIX"
 wine_prefix_ready
 
 exe=$build_dir/win32/CertSetup.exe
