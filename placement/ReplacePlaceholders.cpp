@@ -48,9 +48,38 @@ bool HoldsSeparator(const char* name, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         const BYTE c = static_cast<BYTE>(name[i]);
         if (c == '\\' || c == '/' || c == ':') return true;
-        if (c > 0x7F && ::IsDBCSLeadByteEx(CP_ACP, c)) ++i;
+        if (c > 0x7F && ::IsDBCSLeadByteEx(ListingCodePage(), c)) ++i;
     }
     return false;
+}
+
+// Whether the name's part before its first dot is the device's name, in ASCII letters of any case.
+bool StemIs(const char* name, size_t stemLength, const char* device) {
+    if (std::strlen(device) != stemLength) return false;
+    for (size_t i = 0; i < stemLength; ++i) {
+        const char c = name[i];
+        if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != device[i]) return false;
+    }
+    return true;
+}
+
+// Windows XP to 10 open a device for a last path part named like one, whatever follows its first
+// dot: the part before it, without trailing spaces, is the device's name. COM and LPT take a digit
+// or a superscript one, two or three, which the code page gives as a byte of its own (B9, B2, B3 in
+// 1252) or, by best fit, as the digit. A folder so named is left alone too: the plain calls cannot
+// make one, so a card that holds one was crafted, and walking it would rest on which parts of a
+// path a given Windows reads as a device.
+bool NamesDevice(const char* name, size_t length) {
+    size_t stem = 0;
+    while (stem < length && name[stem] != '.') ++stem;
+    while (stem > 0 && name[stem - 1] == ' ') --stem;
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (StemIs(name, stem, device)) return true;
+    if (stem != 4 || !(StemIs(name, 3, "COM") || StemIs(name, 3, "LPT"))) return false;
+    if (name[3] >= '0' && name[3] <= '9') return true;
+    wchar_t digit = 0;
+    return ::MultiByteToWideChar(ListingCodePage(), 0, &name[3], 1, &digit, 1) == 1 &&
+           (digit == 0x00B9 || digit == 0x00B2 || digit == 0x00B3);
 }
 
 // Never inlined, so that the message text and its formatting do not sit on every level's stack.
@@ -92,7 +121,7 @@ bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourceP
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         // A name whose ANSI form does not fit the record may come without its NUL; it is too long to join.
         const size_t nameLength = strnlen(entry.cFileName, sizeof entry.cFileName);
-        if (HoldsSeparator(entry.cFileName, nameLength)) continue;
+        if (HoldsSeparator(entry.cFileName, nameLength) || NamesDevice(entry.cFileName, nameLength)) continue;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (JoinPath(subdirectoryPath, directory, directoryLength, entry.cFileName, nameLength, "\\") &&
                 ReplacePlaceholders(pattern, sourcePath, subdirectoryPath))

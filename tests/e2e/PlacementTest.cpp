@@ -139,6 +139,35 @@ TEST_F(Placement, NamesThatReadAsPathsThroughTheCodePageAreLeftAlone) {
     EXPECT_EQ("a file named with a yen sign", ReadBytes(yenName));
 }
 
+// Placeholders under names that the plain calls read otherwise, made and read through the \\?\ form.
+void Craft(const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) WriteBytes(L"\\\\?\\" + name, kPlaceholder);
+}
+
+void ExpectUnchanged(const std::vector<std::wstring>& crafted) {
+    for (const std::wstring& name : crafted) EXPECT_EQ(kPlaceholder, ReadBytes(L"\\\\?\\" + name));
+}
+
+// Windows XP to 10 open a device for LPT1.CERTKEY.PFX, or for NUL in any folder. Wine does too,
+// and tests/e2e/run.sh leads its LPT1 to a capture file. LPT¹ comes back from the listing as LPT1
+// by best fit.
+TEST_F(Placement, DeviceNamesAreLeftAlone) {
+    const std::string capture = PrinterPortCapture();
+    WriteBytes(L"LPT1", "probe");
+    ASSERT_EQ("probe", ReadBytes(capture)) << "LPT1 does not lead to the capture";
+    MakeFolder(DriveRoot('E') + "CERTKEY.PFX");
+    const std::vector<std::wstring> crafted = {L"E:\\LPT1.CERTKEY.PFX", L"E:\\nul.CERTKEY.PFX",
+                                               L"E:\\LPT\u00B9 .CERTKEY.PFX", L"E:\\CERTKEY.PFX\\NUL",
+                                               L"E:\\CERTKEY.PFX\\lpt1"};
+    Craft(crafted);
+    MakeFolder(DriveRoot('E') + "SETUP");
+    Placeholder(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+    ExpectUnchanged(crafted);
+    EXPECT_EQ("probe", ReadBytes(capture)) << "the printer port got something";
+}
+
 struct TwoCards {
     bool onE;
     bool onF;

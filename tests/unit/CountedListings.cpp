@@ -17,6 +17,7 @@ struct ShownEntry {
 
 std::set<HANDLE> g_open;
 std::map<std::string, ShownEntry> g_shownAs;
+UINT g_codePage = CP_ACP;
 
 void Disguise(LPWIN32_FIND_DATAA entry) {
     const auto shown = g_shownAs.find(entry->cFileName);
@@ -32,11 +33,13 @@ namespace counted_listings {
 void Reset() {
     g_open.clear();
     g_shownAs.clear();
+    g_codePage = CP_ACP;
 }
 int Open() { return static_cast<int>(g_open.size()); }
 void ShowAs(const std::string& name, const std::string& shownName, DWORD attributes) {
     g_shownAs[name] = {shownName, attributes};
 }
+void ListInCodePage(UINT codePage) { g_codePage = codePage; }
 
 }  // namespace counted_listings
 
@@ -58,3 +61,5 @@ BOOL CloseDirectoryListing(HANDLE listing) {
     if (g_open.erase(listing) == 0) ADD_FAILURE() << "closed a listing that was not open";
     return ::FindClose(listing);
 }
+
+UINT ListingCodePage() { return g_codePage; }

@@ -130,9 +130,25 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"colon CERTKEY.PFX", false},
         {"表\\CERTKEY.PFX", true},  // a 0x5C that ends a double-byte character is no separator
         {"ソCERTKEY.PFX", true},
+        // Names that Windows reads as a device, made as files through the \\?\ form.
+        {"LPT1.CERTKEY.PFX", false},
+        {"nul.CERTKEY.PFX", false},
+        {"PRN  .CERTKEY.PFX", false},  // spaces before the first dot are dropped
+        {"COM0.CERTKEY.PFX", false},
+        {"lpt9.CERTKEY.PFX", false},
+        {"CERTKEY.PFX.d\\NUL", false},
+        {"CERTKEY.PFX.d\\COM1", false},
+        {"CERTKEY.PFX.d\\aux", false},
+        {"CERTKEY.PFX.d\\CONIN$", false},
+        {"CERTKEY.PFX.d\\conout$.txt", false},
+        {"AUX\\CERTKEY.PFX", false},  // nor is a folder so named entered
+        {"CERTKEY.PFX.NUL", true},    // only the part before the first dot counts
+        {"COM10.CERTKEY.PFX", true},
+        {"CONSOLE CERTKEY.PFX", true},
+        {"COMｹ.CERTKEY.PFX", true},  // B9, a superscript one in 1252, is ｹ in 932
     };
     for (const char* folder :
-         {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config", "empty"})
+         {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config", "empty", "AUX"})
         Folder(folder);
     for (const char* folder : {"CERTKEY.PFX link", "d", "d\\up", "表"}) Folder(folder);
     // Listed as the system lists what a test cannot make.
@@ -167,6 +183,31 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, asked) << "only questions, one per placeholder, and no notice after a no";
     for (const Entry& entry : entries) EXPECT_EQ(kPlaceholder, Read(Path(entry.relative))) << entry.relative;
+}
+
+// A Windows of a Western language ignores the manifest's code page and lists a superscript one, two
+// or three as a byte of its own; 932 gives the digit by best fit, which the rows above hold.
+TEST_F(PlaceholderSearch, UnderCodePage1252SuperscriptDigitsAfterComOrLptNameADevice) {
+    counted_listings::ListInCodePage(1252);
+    const struct {
+        const char* name;
+        const char* shownName;
+        bool placeholder;
+    } entries[] = {
+        {"a CERTKEY.PFX", "COM\xB9.CERTKEY.PFX", false},
+        {"b CERTKEY.PFX", "lpt\xB2 .CERTKEY.PFX", false},
+        {"c CERTKEY.PFX", "LPT\xB3.CERTKEY.PFX", false},
+        {"d CERTKEY.PFX", "COM\xBC.CERTKEY.PFX", true},  // one quarter is no digit
+    };
+    std::vector<std::string> expected;
+    for (const auto& entry : entries) {
+        Placeholder(entry.name);
+        counted_listings::ShowAs(entry.name, entry.shownName, FILE_ATTRIBUTE_ARCHIVE);
+        if (entry.placeholder) expected.push_back(QuestionText(Path(entry.shownName)));
+    }
+
+    EXPECT_TRUE(Search());
+    EXPECT_EQ(expected, Texts());
 }
 
 TEST_F(PlaceholderSearch, ATreeWithoutPlaceholdersGivesFalseAndShowsNothing) {
