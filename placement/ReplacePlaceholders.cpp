@@ -53,6 +53,10 @@ bool HoldsSeparator(const char* name, size_t length) {
     return false;
 }
 
+// Windows drops a trailing dot or space from a path part, so such a name leads to another entry or
+// to none: a yes would overwrite that one, or make it.
+bool LosesItsEnd(const char* name, size_t length) { return name[length - 1] == '.' || name[length - 1] == ' '; }
+
 // Whether the name's part before its first dot is the device's name, in ASCII letters of any case.
 bool StemIs(const char* name, size_t stemLength, const char* device) {
     if (std::strlen(device) != stemLength) return false;
@@ -121,7 +125,9 @@ bool CCertSetupDlg::ReplacePlaceholders(const char* pattern, const char* sourceP
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         // A name whose ANSI form does not fit the record may come without its NUL; it is too long to join.
         const size_t nameLength = strnlen(entry.cFileName, sizeof entry.cFileName);
-        if (HoldsSeparator(entry.cFileName, nameLength) || NamesDevice(entry.cFileName, nameLength)) continue;
+        if (HoldsSeparator(entry.cFileName, nameLength) || LosesItsEnd(entry.cFileName, nameLength) ||
+            NamesDevice(entry.cFileName, nameLength))
+            continue;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (JoinPath(subdirectoryPath, directory, directoryLength, entry.cFileName, nameLength, "\\") &&
                 ReplacePlaceholders(pattern, sourcePath, subdirectoryPath))

@@ -168,6 +168,21 @@ TEST_F(Placement, DeviceNamesAreLeftAlone) {
     EXPECT_EQ("probe", ReadBytes(capture)) << "the printer port got something";
 }
 
+// Windows drops a trailing dot or space: a yes to SETUP.\CERTKEY.PFX would write SETUP\CERTKEY.PFX,
+// and one to OLD\CERTKEY.PFX. would make OLD\CERTKEY.PFX.
+TEST_F(Placement, NamesEndingInADotOrASpaceAreLeftAlone) {
+    for (const char* folder : {"SETUP", "OLD"}) MakeFolder(DriveRoot('E') + folder);
+    MakeFolder(L"\\\\?\\E:\\SETUP.");
+    const std::vector<std::wstring> crafted = {L"E:\\SETUP.\\CERTKEY.PFX", L"E:\\OLD\\CERTKEY.PFX.",
+                                               L"E:\\OLD\\CERTKEY.PFX "};
+    Craft(crafted);
+    Placeholder(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+    ExpectUnchanged(crafted);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("E:\\OLD\\CERTKEY.PFX"));
+}
+
 struct TwoCards {
     bool onE;
     bool onF;

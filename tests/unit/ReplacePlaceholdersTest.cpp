@@ -146,9 +146,14 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"COM10.CERTKEY.PFX", true},
         {"CONSOLE CERTKEY.PFX", true},
         {"COMｹ.CERTKEY.PFX", true},  // B9, a superscript one in 1252, is ｹ in 932
+        // Names whose trailing dot or space Windows drops, so that they lead to another entry.
+        {"CERTKEY.PFX.", false},
+        {"CERTKEY.PFX ", false},
+        {"in.\\CERTKEY.PFX", false},  // in\CERTKEY.PFX
+        {"in \\CERTKEY.PFX", false},
     };
-    for (const char* folder :
-         {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config", "empty", "AUX"})
+    for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config",
+                               "empty", "AUX", "in.", "in "})
         Folder(folder);
     for (const char* folder : {"CERTKEY.PFX link", "d", "d\\up", "表"}) Folder(folder);
     // Listed as the system lists what a test cannot make.
