@@ -8,3 +8,5 @@ BOOL NextDirectoryEntry(HANDLE listing, LPWIN32_FIND_DATAA entry) { return ::Fin
 BOOL CloseDirectoryListing(HANDLE listing) { return ::FindClose(listing); }
 
 UINT ListingCodePage() { return CP_ACP; }
+
+DWORD PathAttributes(LPCSTR path) { return ::GetFileAttributesA(path); }

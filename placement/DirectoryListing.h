@@ -1,6 +1,7 @@
-// The placeholder search's calls that open, read and close a directory listing, and the code page
-// of the names it gives; the program links the system's, the tests a stand-in that counts the
-// listings left open and can disguise entries and their code page.
+// The placeholder search's calls that open, read and close a directory listing, the code page of the
+// names it gives, and the look at a path again before a copy; the program links the system's, the
+// tests a stand-in that counts the listings left open and can disguise entries, their code page and
+// what the look finds.
 #pragma once
 
 #include <windows.h>
@@ -13,3 +14,5 @@ BOOL NextDirectoryEntry(HANDLE listing, LPWIN32_FIND_DATAA entry);
 BOOL CloseDirectoryListing(HANDLE listing);
 // The code page of the listed names, in which the copy reads its path too: CP_ACP.
 UINT ListingCodePage();
+// As GetFileAttributesA.
+DWORD PathAttributes(LPCSTR path);

@@ -86,15 +86,52 @@ bool NamesDevice(const char* name, size_t length) {
            (digit == 0x00B9 || digit == 0x00B2 || digit == 0x00B3);
 }
 
+// ERROR_STOPPED_ON_SYMLINK, which MinGW's headers lack: the copy stopped where the path no longer
+// led through the card's own folders to a plain file.
+constexpr DWORD kStoppedOnLink = 681;
+
+// 0 when the part of the path is there, is no link and has none of the refused attributes; otherwise
+// the error to report. A part that is gone gives the system's own error, as the copy would have.
+DWORD CheckPart(const char* part, DWORD alsoRefused) {
+    const DWORD attributes = PathAttributes(part);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return ::GetLastError();
+    return attributes & (FILE_ATTRIBUTE_REPARSE_POINT | alsoRefused) ? kStoppedOnLink : ERROR_SUCCESS;
+}
+
+// The answer may come long after the listing, and CopyFileA resolves the path again: a folder on
+// the way, or the file, made a link meanwhile would take the copy off the card. So every folder
+// from the drive's root down, and the file, are looked at once more. A file that is gone is not
+// made anew: the question was about overwriting one, and its going means the card has changed.
+DWORD CheckStillOnTheCard(const char* filePath) {
+    char part[MAX_PATH];
+    bool root = true;
+    for (size_t i = 0; filePath[i] != '\0'; ++i) {
+        const BYTE c = static_cast<BYTE>(filePath[i]);
+        if (c > 0x7F && ::IsDBCSLeadByteEx(ListingCodePage(), c) && filePath[i + 1] != '\0') {
+            ++i;
+        } else if (c == '\\') {
+            // The root keeps its backslash ("E:" is the drive's current folder); a folder drops it,
+            // or the look would go through a link to what it leads to.
+            const size_t length = root ? i + 1 : i;
+            root = false;
+            std::memcpy(part, filePath, length);
+            part[length] = '\0';
+            if (const DWORD error = CheckPart(part, 0)) return error;
+        }
+    }
+    return CheckPart(filePath, FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // Never inlined, so that the message text and its formatting do not sit on every level's stack.
 __attribute__((noinline)) void OfferCopy(const char* sourcePath, const char* filePath) {
     CString text;
     text.Format("%sを上書きしますか？ ", filePath);
     if (AfxMessageBox(text, MB_YESNO, 0) != IDYES) return;
-    if (::CopyFileA(sourcePath, filePath, FALSE)) {
+    const DWORD changed = CheckStillOnTheCard(filePath);
+    if (changed == ERROR_SUCCESS && ::CopyFileA(sourcePath, filePath, FALSE)) {
         text.Format("クライアント証明書のコピーが完了しました。\n\n(%s) ", filePath);
     } else {
-        const DWORD error = ::GetLastError();
+        const DWORD error = changed != ERROR_SUCCESS ? changed : ::GetLastError();
         text.Format("クライアント証明書のコピーに失敗しました。(%d)\n\n(%s) ", static_cast<int>(error), filePath);
     }
     AfxMessageBox(text, MB_OK, 0);

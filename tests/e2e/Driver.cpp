@@ -266,6 +266,13 @@ UnixLink::~UnixLink() {
         ADD_FAILURE() << "cannot remove the link " << m_link;
 }
 
+bool MoveOnTheUnixSide(const std::string& from, const std::string& to) {
+    const std::string unixFrom = UnixPathOf(from);
+    const std::string unixTo = UnixPathOf(to);
+    return !unixFrom.empty() && !unixTo.empty() && StartUnixProgram("/bin/mv", {"--", unixFrom, unixTo}) &&
+           WaitUntil([&] { return !Exists(from) && Exists(to); });
+}
+
 // Through the \\?\ form, which reaches names that the plain calls read as a device or trim: a
 // crafted card holds such names.
 void EmptyFolder(const std::string& folder) {

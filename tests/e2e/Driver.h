@@ -122,6 +122,10 @@ private:
     bool m_made = false;
 };
 
+// Renames on the Unix side, as another system would: Wine's own rename refuses a folder whose listing
+// a program holds open.
+bool MoveOnTheUnixSide(const std::string& from, const std::string& to);
+
 // Saves the window as a bitmap in the folder that CERTSETUP_SCREENSHOTS names; does nothing
 // without it. Screenshots are for people to look at, never an assertion.
 void SaveScreenshot(HWND window, const std::string& name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,30 @@ TEST_F(Placement, NamesEndingInADotOrASpaceAreLeftAlone) {
     ExpectOnlyReplaced(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
     ExpectUnchanged(crafted);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("E:\\OLD\\CERTKEY.PFX"));
+}
+
+// The listing saw a plain folder; while the question is open, SETUP becomes a link to a folder on
+// the fixed drive, where a yes would follow it.
+TEST_F(Placement, AFolderSwappedForALinkWhileAskedGetsNoCopy) {
+    const std::string root = DriveRoot('E');
+    const std::string document = DriveRoot('G') + "docs\\CERTKEY.PFX";
+    MakeFolder(DriveRoot('G') + "docs");
+    WriteBytes(document, "a document on the fixed drive");
+    MakeFolder(root + "SETUP");
+    Placeholder(root + "SETUP\\CERTKEY.PFX");
+    std::unique_ptr<UnixLink> swapped;
+
+    const std::vector<std::string> texts = Start([&](const std::string&) {
+        EXPECT_TRUE(MoveOnTheUnixSide(root + "SETUP", root + "SETUP before"));
+        swapped = std::make_unique<UnixLink>(root + "SETUP", DriveRoot('G') + "docs");
+        return IDYES;
+    });
+
+    EXPECT_EQ((std::vector<std::string>{QuestionText(root + "SETUP\\CERTKEY.PFX"),
+                                        CopyFailedText(kStoppedOnLink, root + "SETUP\\CERTKEY.PFX")}),
+              texts);
+    EXPECT_EQ("a document on the fixed drive", ReadBytes(document));
+    EXPECT_EQ(kPlaceholder, ReadBytes(root + "SETUP before\\CERTKEY.PFX"));
 }
 
 struct TwoCards {

@@ -18,6 +18,7 @@ struct ShownEntry {
 std::set<HANDLE> g_open;
 std::map<std::string, ShownEntry> g_shownAs;
 UINT g_codePage = CP_ACP;
+std::map<std::string, DWORD> g_pathAttributes;
 
 void Disguise(LPWIN32_FIND_DATAA entry) {
     const auto shown = g_shownAs.find(entry->cFileName);
@@ -34,12 +35,14 @@ void Reset() {
     g_open.clear();
     g_shownAs.clear();
     g_codePage = CP_ACP;
+    g_pathAttributes.clear();
 }
 int Open() { return static_cast<int>(g_open.size()); }
 void ShowAs(const std::string& name, const std::string& shownName, DWORD attributes) {
     g_shownAs[name] = {shownName, attributes};
 }
 void ListInCodePage(UINT codePage) { g_codePage = codePage; }
+void ShowPathAs(const std::string& path, DWORD attributes) { g_pathAttributes[path] = attributes; }
 
 }  // namespace counted_listings
 
@@ -63,3 +66,8 @@ BOOL CloseDirectoryListing(HANDLE listing) {
 }
 
 UINT ListingCodePage() { return g_codePage; }
+
+DWORD PathAttributes(LPCSTR path) {
+    const auto shown = g_pathAttributes.find(path);
+    return shown == g_pathAttributes.end() ? ::GetFileAttributesA(path) : shown->second;
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -334,6 +335,68 @@ TEST_F(PlaceholderSearch, ARefusedCopyIsReportedWithItsErrorAndTheSearchGoesOn) 
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), CopiedText(Path("later\\CERTKEY.PFX"))));
     EXPECT_EQ(kPlaceholder, Read(Path("held\\CERTKEY.PFX")));
     EXPECT_EQ(kCertificate, Read(Path("later\\CERTKEY.PFX")));
+}
+
+// The answer may come long after the listing. Links made meanwhile are shown through the listing
+// seam, as no test can make one; the other changes are real.
+TEST_F(PlaceholderSearch, AYesCopiesOnlyIfThePathStillLeadsThroughNoLinkToAPlainFile) {
+    constexpr DWORD kFolderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    const struct {
+        const char* change;
+        std::function<void(const std::string& row)> make;  // the row's folder, with its backslash
+        DWORD error;                                       // 0: copied
+    } rows[] = {
+        {"none", [](const std::string&) {}, ERROR_SUCCESS},
+        {"SETUP made a link", [](const std::string& row) { counted_listings::ShowPathAs(row + "SETUP", kFolderLink); },
+         kStoppedOnLink},
+        {"sub made a link",
+         [](const std::string& row) { counted_listings::ShowPathAs(row + "SETUP\\sub", kFolderLink); }, kStoppedOnLink},
+        {"the file made a link",
+         [](const std::string& row) {
+             counted_listings::ShowPathAs(row + "SETUP\\sub\\CERTKEY.PFX",
+                                          FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT);
+         },
+         kStoppedOnLink},
+        // The folders above the searched one stand for the card's root and stay checked.
+        {"a folder above made a link",
+         [this](const std::string&) { counted_listings::ShowPathAs(m_base.substr(0, m_base.size() - 1), kFolderLink); },
+         kStoppedOnLink},
+        {"the drive's root made a link",
+         [this](const std::string&) { counted_listings::ShowPathAs(m_base.substr(0, 3), kFolderLink); },
+         kStoppedOnLink},
+        {"the file made a folder",
+         [](const std::string& row) {
+             const std::string file = row + "SETUP\\sub\\CERTKEY.PFX";
+             ::DeleteFileA(file.c_str());
+             ::CreateDirectoryA(file.c_str(), nullptr);
+         },
+         kStoppedOnLink},
+        {"the file gone", [](const std::string& row) { ::DeleteFileA((row + "SETUP\\sub\\CERTKEY.PFX").c_str()); },
+         ERROR_FILE_NOT_FOUND},
+    };
+    int serial = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        const std::string folder = std::to_string(++serial) + "\\";
+        Folder(folder);
+        Folder(folder + "SETUP");
+        Folder(folder + "SETUP\\sub");
+        Placeholder(folder + "SETUP\\sub\\CERTKEY.PFX");
+        const std::string file = Path(folder + "SETUP\\sub\\CERTKEY.PFX");
+        message_boxes::Reset();
+        counted_listings::Reset();
+        message_boxes::OnShow([&](const RecordedMessageBox& box) {
+            if (Type(box) != MB_YESNO) return 0;
+            row.make(Path(folder));
+            return IDYES;
+        });
+
+        EXPECT_TRUE(Search(Path(folder)));
+
+        const std::string notice = row.error == ERROR_SUCCESS ? CopiedText(file) : CopyFailedText(row.error, file);
+        EXPECT_EQ((std::vector<std::string>{QuestionText(file), notice}), Texts());
+        EXPECT_EQ(row.error == ERROR_SUCCESS, Read(file) == kCertificate) << "a file made anew counts as a copy";
+    }
 }
 
 TEST_F(PlaceholderSearch, TheChosenCertificateItselfIsAskedAboutAndLeftWhole) {
