@@ -72,12 +72,14 @@ bool StemIs(const char* name, size_t stemLength, const char* device) {
 // or a superscript one, two or three, which the code page gives as a byte of its own (B9, B2, B3 in
 // 1252) or, by best fit, as the digit. A folder so named is left alone too: the plain calls cannot
 // make one, so a card that holds one was crafted, and walking it would rest on which parts of a
-// path a given Windows reads as a device.
-bool NamesDevice(const char* name, size_t length) {
+// path a given Windows reads as a device. Never inlined, so that its locals do not sit on every
+// level's stack.
+__attribute__((noinline)) bool NamesDevice(const char* name, size_t length) {
     size_t stem = 0;
     while (stem < length && name[stem] != '.') ++stem;
     while (stem > 0 && name[stem - 1] == ' ') --stem;
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : kDevices)
         if (StemIs(name, stem, device)) return true;
     if (stem != 4 || !(StemIs(name, 3, "COM") || StemIs(name, 3, "LPT"))) return false;
     if (name[3] >= '0' && name[3] <= '9') return true;
