@@ -6,3 +6,7 @@ HANDLE OpenDirectoryListing(LPCSTR pattern, LPWIN32_FIND_DATAA entry) { return :
 BOOL NextDirectoryEntry(HANDLE listing, LPWIN32_FIND_DATAA entry) { return ::FindNextFileA(listing, entry); }
 
 BOOL CloseDirectoryListing(HANDLE listing) { return ::FindClose(listing); }
+
+UINT ListingCodePage() { return CP_ACP; }
+
+DWORD PathAttributes(LPCSTR path) { return ::GetFileAttributesA(path); }

@@ -18,6 +18,10 @@ inline std::string CopyFailedText(DWORD error, const std::string& path) {
     return "クライアント証明書のコピーに失敗しました。(" + std::to_string(error) + ")\n\n(" + path + ") ";
 }
 
+// The number that the failure notice gives when the path no longer led through the card's folders
+// to a plain file at the yes: ERROR_STOPPED_ON_SYMLINK, which MinGW's headers lack.
+constexpr DWORD kStoppedOnLink = 681;
+
 // The file dialog's file-name field: an Edit in a ComboBox in its ComboBoxEx32, control 0x47C.
 // Null for any other window.
 inline HWND FileNameField(HWND fileDialog) {

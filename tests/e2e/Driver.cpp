@@ -266,16 +266,38 @@ UnixLink::~UnixLink() {
         ADD_FAILURE() << "cannot remove the link " << m_link;
 }
 
-void EmptyFolder(const std::string& folder) { EmptyFolderTree(Wide(folder)); }
+bool MoveOnTheUnixSide(const std::string& from, const std::string& to) {
+    const std::string unixFrom = UnixPathOf(from);
+    const std::string unixTo = UnixPathOf(to);
+    return !unixFrom.empty() && !unixTo.empty() && StartUnixProgram("/bin/mv", {"--", unixFrom, unixTo}) &&
+           WaitUntil([&] { return !Exists(from) && Exists(to); });
+}
+
+// Through the \\?\ form, which reaches names that the plain calls read as a device or trim: a
+// crafted card holds such names.
+void EmptyFolder(const std::string& folder) {
+    std::wstring verbatim = L"\\\\?\\" + Wide(folder);
+    if (verbatim.back() == L'\\') verbatim.pop_back();
+    EmptyFolderTree(verbatim);
+}
 
 void MakeFolder(const std::string& folder) { MakeFolder(Wide(folder)); }
 
 void MakeFolder(const std::wstring& folder) { ::CreateDirectoryW(folder.c_str(), nullptr); }
 
-std::string ScratchFolder() {
+namespace {
+
+// The run's own folder, which tests/e2e/run.sh makes afresh.
+std::string RunFolder() {
     const char* base = std::getenv("CERTSETUP_E2E_DIR");
+    return UnixToWindowsPath(base ? base : "/tmp");
+}
+
+}  // namespace
+
+std::string ScratchFolder() {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string folder = UnixToWindowsPath(base ? base : "/tmp") + "\\scratch";
+    std::string folder = RunFolder() + "\\scratch";
     MakeFolder(folder);
     folder += "\\" + std::string(test->test_suite_name()) + "." + test->name();
     for (char& c : folder)
@@ -286,6 +308,8 @@ std::string ScratchFolder() {
 }
 
 std::string DriveRoot(char letter) { return std::string(1, letter) + ":\\"; }
+
+std::string PrinterPortCapture() { return RunFolder() + "\\lpt1"; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { WriteBytes(Wide(path), bytes); }
 

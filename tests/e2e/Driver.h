@@ -91,11 +91,14 @@ void AnswerMessageBox(HWND box, int buttonId);
 // tests/e2e/run.sh maps (E: and F: removable, G: fixed), emptied on request.
 std::string ScratchFolder();
 std::string DriveRoot(char letter);
+// The file that tests/e2e/run.sh links Wine's LPT1 to: what a program writes to the printer port.
+std::string PrinterPortCapture();
 void MakeFolder(const std::string& folder);
 void EmptyFolder(const std::string& folder);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
-// The same for names that code page 932 cannot hold.
+// The same for names that code page 932 cannot hold, and, given with the \\?\ prefix, for names that
+// the plain calls read as a device or trim.
 void MakeFolder(const std::wstring& folder);
 void WriteBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadBytes(const std::wstring& path);
@@ -118,6 +121,10 @@ private:
     std::string m_link;
     bool m_made = false;
 };
+
+// Renames on the Unix side, as another system would: Wine's own rename refuses a folder whose listing
+// a program holds open.
+bool MoveOnTheUnixSide(const std::string& from, const std::string& to);
 
 // Saves the window as a bitmap in the folder that CERTSETUP_SCREENSHOTS names; does nothing
 // without it. Screenshots are for people to look at, never an assertion.

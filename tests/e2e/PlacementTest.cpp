@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,74 @@ TEST_F(Placement, NamesThatReadAsPathsThroughTheCodePageAreLeftAlone) {
 
     ExpectOnlyReplaced(DriveRoot('E') + "d\\CERTKEY.PFX");
     EXPECT_EQ("a file named with a yen sign", ReadBytes(yenName));
+}
+
+// Placeholders under names that the plain calls read otherwise, made and read through the \\?\ form.
+void Craft(const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) WriteBytes(L"\\\\?\\" + name, kPlaceholder);
+}
+
+void ExpectUnchanged(const std::vector<std::wstring>& crafted) {
+    for (const std::wstring& name : crafted) EXPECT_EQ(kPlaceholder, ReadBytes(L"\\\\?\\" + name));
+}
+
+// Windows XP to 10 open a device for LPT1.CERTKEY.PFX, or for NUL in any folder. Wine does too,
+// and tests/e2e/run.sh leads its LPT1 to a capture file. LPT¹ comes back from the listing as LPT1
+// by best fit.
+TEST_F(Placement, DeviceNamesAreLeftAlone) {
+    const std::string capture = PrinterPortCapture();
+    WriteBytes(L"LPT1", "probe");
+    ASSERT_EQ("probe", ReadBytes(capture)) << "LPT1 does not lead to the capture";
+    MakeFolder(DriveRoot('E') + "CERTKEY.PFX");
+    const std::vector<std::wstring> crafted = {L"E:\\LPT1.CERTKEY.PFX", L"E:\\nul.CERTKEY.PFX",
+                                               L"E:\\LPT\u00B9 .CERTKEY.PFX", L"E:\\CERTKEY.PFX\\NUL",
+                                               L"E:\\CERTKEY.PFX\\lpt1"};
+    Craft(crafted);
+    MakeFolder(DriveRoot('E') + "SETUP");
+    Placeholder(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+    ExpectUnchanged(crafted);
+    EXPECT_EQ("probe", ReadBytes(capture)) << "the printer port got something";
+}
+
+// Windows drops a trailing dot or space: a yes to SETUP.\CERTKEY.PFX would write SETUP\CERTKEY.PFX,
+// and one to OLD\CERTKEY.PFX. would make OLD\CERTKEY.PFX.
+TEST_F(Placement, NamesEndingInADotOrASpaceAreLeftAlone) {
+    for (const char* folder : {"SETUP", "OLD"}) MakeFolder(DriveRoot('E') + folder);
+    MakeFolder(L"\\\\?\\E:\\SETUP.");
+    const std::vector<std::wstring> crafted = {L"E:\\SETUP.\\CERTKEY.PFX", L"E:\\OLD\\CERTKEY.PFX.",
+                                               L"E:\\OLD\\CERTKEY.PFX "};
+    Craft(crafted);
+    Placeholder(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+
+    ExpectOnlyReplaced(DriveRoot('E') + "SETUP\\CERTKEY.PFX");
+    ExpectUnchanged(crafted);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("E:\\OLD\\CERTKEY.PFX"));
+}
+
+// The listing saw a plain folder; while the question is open, SETUP becomes a link to a folder on
+// the fixed drive, where a yes would follow it.
+TEST_F(Placement, AFolderSwappedForALinkWhileAskedGetsNoCopy) {
+    const std::string root = DriveRoot('E');
+    const std::string document = DriveRoot('G') + "docs\\CERTKEY.PFX";
+    MakeFolder(DriveRoot('G') + "docs");
+    WriteBytes(document, "a document on the fixed drive");
+    MakeFolder(root + "SETUP");
+    Placeholder(root + "SETUP\\CERTKEY.PFX");
+    std::unique_ptr<UnixLink> swapped;
+
+    const std::vector<std::string> texts = Start([&](const std::string&) {
+        EXPECT_TRUE(MoveOnTheUnixSide(root + "SETUP", root + "SETUP before"));
+        swapped = std::make_unique<UnixLink>(root + "SETUP", DriveRoot('G') + "docs");
+        return IDYES;
+    });
+
+    EXPECT_EQ((std::vector<std::string>{QuestionText(root + "SETUP\\CERTKEY.PFX"),
+                                        CopyFailedText(kStoppedOnLink, root + "SETUP\\CERTKEY.PFX")}),
+              texts);
+    EXPECT_EQ("a document on the fixed drive", ReadBytes(document));
+    EXPECT_EQ(kPlaceholder, ReadBytes(root + "SETUP before\\CERTKEY.PFX"));
 }
 
 struct TwoCards {

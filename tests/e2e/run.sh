@@ -15,6 +15,9 @@ export CERTSETUP_E2E_DIR=$build_dir/e2e
 drives=$CERTSETUP_E2E_DIR/drives
 rm -rf "$CERTSETUP_E2E_DIR"
 mkdir -p "$CERTSETUP_E2E_DIR"
+# LPT1 leads to a plain file, where a test sees whatever a program sends to the printer port.
+: >"$CERTSETUP_E2E_DIR/lpt1"
+ln -sfn "$CERTSETUP_E2E_DIR/lpt1" "$WINEPREFIX/dosdevices/lpt1"
 
 # E: and F: are removable (Wine's floppy type), G: is a fixed disk.
 wine_map_drives e "$drives/e" floppy f "$drives/f" floppy g "$drives/g" hd

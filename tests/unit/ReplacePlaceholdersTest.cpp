@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -130,9 +131,30 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"colon CERTKEY.PFX", false},
         {"表\\CERTKEY.PFX", true},  // a 0x5C that ends a double-byte character is no separator
         {"ソCERTKEY.PFX", true},
+        // Names that Windows reads as a device, made as files through the \\?\ form.
+        {"LPT1.CERTKEY.PFX", false},
+        {"nul.CERTKEY.PFX", false},
+        {"PRN  .CERTKEY.PFX", false},  // spaces before the first dot are dropped
+        {"COM0.CERTKEY.PFX", false},
+        {"lpt9.CERTKEY.PFX", false},
+        {"CERTKEY.PFX.d\\NUL", false},
+        {"CERTKEY.PFX.d\\COM1", false},
+        {"CERTKEY.PFX.d\\aux", false},
+        {"CERTKEY.PFX.d\\CONIN$", false},
+        {"CERTKEY.PFX.d\\conout$.txt", false},
+        {"AUX\\CERTKEY.PFX", false},  // nor is a folder so named entered
+        {"CERTKEY.PFX.NUL", true},    // only the part before the first dot counts
+        {"COM10.CERTKEY.PFX", true},
+        {"CONSOLE CERTKEY.PFX", true},
+        {"COMｹ.CERTKEY.PFX", true},  // B9, a superscript one in 1252, is ｹ in 932
+        // Names whose trailing dot or space Windows drops, so that they lead to another entry.
+        {"CERTKEY.PFX.", false},
+        {"CERTKEY.PFX ", false},
+        {"in.\\CERTKEY.PFX", false},  // in\CERTKEY.PFX
+        {"in \\CERTKEY.PFX", false},
     };
-    for (const char* folder :
-         {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config", "empty"})
+    for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config",
+                               "empty", "AUX", "in.", "in "})
         Folder(folder);
     for (const char* folder : {"CERTKEY.PFX link", "d", "d\\up", "表"}) Folder(folder);
     // Listed as the system lists what a test cannot make.
@@ -167,6 +189,31 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, asked) << "only questions, one per placeholder, and no notice after a no";
     for (const Entry& entry : entries) EXPECT_EQ(kPlaceholder, Read(Path(entry.relative))) << entry.relative;
+}
+
+// A Windows of a Western language ignores the manifest's code page and lists a superscript one, two
+// or three as a byte of its own; 932 gives the digit by best fit, which the rows above hold.
+TEST_F(PlaceholderSearch, UnderCodePage1252SuperscriptDigitsAfterComOrLptNameADevice) {
+    counted_listings::ListInCodePage(1252);
+    const struct {
+        const char* name;
+        const char* shownName;
+        bool placeholder;
+    } entries[] = {
+        {"a CERTKEY.PFX", "COM\xB9.CERTKEY.PFX", false},
+        {"b CERTKEY.PFX", "lpt\xB2 .CERTKEY.PFX", false},
+        {"c CERTKEY.PFX", "LPT\xB3.CERTKEY.PFX", false},
+        {"d CERTKEY.PFX", "COM\xBC.CERTKEY.PFX", true},  // one quarter is no digit
+    };
+    std::vector<std::string> expected;
+    for (const auto& entry : entries) {
+        Placeholder(entry.name);
+        counted_listings::ShowAs(entry.name, entry.shownName, FILE_ATTRIBUTE_ARCHIVE);
+        if (entry.placeholder) expected.push_back(QuestionText(Path(entry.shownName)));
+    }
+
+    EXPECT_TRUE(Search());
+    EXPECT_EQ(expected, Texts());
 }
 
 TEST_F(PlaceholderSearch, ATreeWithoutPlaceholdersGivesFalseAndShowsNothing) {
@@ -288,6 +335,68 @@ TEST_F(PlaceholderSearch, ARefusedCopyIsReportedWithItsErrorAndTheSearchGoesOn) 
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), CopiedText(Path("later\\CERTKEY.PFX"))));
     EXPECT_EQ(kPlaceholder, Read(Path("held\\CERTKEY.PFX")));
     EXPECT_EQ(kCertificate, Read(Path("later\\CERTKEY.PFX")));
+}
+
+// The answer may come long after the listing. Links made meanwhile are shown through the listing
+// seam, as no test can make one; the other changes are real.
+TEST_F(PlaceholderSearch, AYesCopiesOnlyIfThePathStillLeadsThroughNoLinkToAPlainFile) {
+    constexpr DWORD kFolderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    const struct {
+        const char* change;
+        std::function<void(const std::string& row)> make;  // the row's folder, with its backslash
+        DWORD error;                                       // 0: copied
+    } rows[] = {
+        {"none", [](const std::string&) {}, ERROR_SUCCESS},
+        {"SETUP made a link", [](const std::string& row) { counted_listings::ShowPathAs(row + "SETUP", kFolderLink); },
+         kStoppedOnLink},
+        {"sub made a link",
+         [](const std::string& row) { counted_listings::ShowPathAs(row + "SETUP\\sub", kFolderLink); }, kStoppedOnLink},
+        {"the file made a link",
+         [](const std::string& row) {
+             counted_listings::ShowPathAs(row + "SETUP\\sub\\CERTKEY.PFX",
+                                          FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT);
+         },
+         kStoppedOnLink},
+        // The folders above the searched one stand for the card's root and stay checked.
+        {"a folder above made a link",
+         [this](const std::string&) { counted_listings::ShowPathAs(m_base.substr(0, m_base.size() - 1), kFolderLink); },
+         kStoppedOnLink},
+        {"the drive's root made a link",
+         [this](const std::string&) { counted_listings::ShowPathAs(m_base.substr(0, 3), kFolderLink); },
+         kStoppedOnLink},
+        {"the file made a folder",
+         [](const std::string& row) {
+             const std::string file = row + "SETUP\\sub\\CERTKEY.PFX";
+             ::DeleteFileA(file.c_str());
+             ::CreateDirectoryA(file.c_str(), nullptr);
+         },
+         kStoppedOnLink},
+        {"the file gone", [](const std::string& row) { ::DeleteFileA((row + "SETUP\\sub\\CERTKEY.PFX").c_str()); },
+         ERROR_FILE_NOT_FOUND},
+    };
+    int serial = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        const std::string folder = std::to_string(++serial) + "\\";
+        Folder(folder);
+        Folder(folder + "SETUP");
+        Folder(folder + "SETUP\\sub");
+        Placeholder(folder + "SETUP\\sub\\CERTKEY.PFX");
+        const std::string file = Path(folder + "SETUP\\sub\\CERTKEY.PFX");
+        message_boxes::Reset();
+        counted_listings::Reset();
+        message_boxes::OnShow([&](const RecordedMessageBox& box) {
+            if (Type(box) != MB_YESNO) return 0;
+            row.make(Path(folder));
+            return IDYES;
+        });
+
+        EXPECT_TRUE(Search(Path(folder)));
+
+        const std::string notice = row.error == ERROR_SUCCESS ? CopiedText(file) : CopyFailedText(row.error, file);
+        EXPECT_EQ((std::vector<std::string>{QuestionText(file), notice}), Texts());
+        EXPECT_EQ(row.error == ERROR_SUCCESS, Read(file) == kCertificate) << "a file made anew counts as a copy";
+    }
 }
 
 TEST_F(PlaceholderSearch, TheChosenCertificateItselfIsAskedAboutAndLeftWhole) {
