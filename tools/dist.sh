@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Packs the built exe, its checksums and the user guide into build/dist/CertSetup-<version>.zip,
 # under the folder CertSetup-<version>/, signing the exe first when SIGN_PFX or SIGN_PKCS11_MODULE
-# says where the code-signing key is. Nothing is left in place of the package when a step fails.
+# says where the code-signing key is; an unsigned package says so in its name,
+# CertSetup-<version>-unsigned. The guide gets the organisation's details from docs/deployment.txt
+# and the publisher, or the passages for an unsigned exe. Nothing is left in place of the package
+# when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD:=build}"
@@ -17,16 +20,21 @@ if [ "$(wc -l <<<"$versions")" -ne 1 ] || [ -z "$versions" ]; then
   exit 1
 fi
 version=$versions
-zip=$dist/CertSetup-$version.zip
+package=CertSetup-$version
+[ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ] || package=$package-unsigned
+zip=$dist/$package.zip
 mkdir -p "$dist"
-rm -f "$zip" "$zip.sha256"
+# Also the other kind, so that an unsigned package is never left beside a signed one.
+rm -f "$dist/CertSetup-$version".zip{,.sha256} "$dist/CertSetup-$version-unsigned".zip{,.sha256}
 work=$(mktemp -d "$dist/.CertSetup-$version.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 packed=$exe
+publisher=()
 if [ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ]; then
   packed=$work/CertSetup.exe
-  tools/sign-exe.sh "$exe" "$packed"
+  tools/sign-exe.sh "$exe" "$packed" "$work/publisher"
+  publisher=("$(<"$work/publisher")")
 else
   # Any other signing setting means a signed package was wanted and SIGN_PFX or SIGN_PKCS11_MODULE
   # was left out or misspelt; packing unsigned then would ship what nobody asked for.
@@ -43,7 +51,11 @@ else
 fi
 # The licence notices of the toolchain's parts that the link put into the exe.
 python3 tools/notices.py "$BUILD/win32/CertSetup.map" "$work/NOTICES.txt"
-python3 tools/pack_dist.py "CertSetup-$version" "$packed" docs/manual.html "$work/NOTICES.txt" "$work/package.zip"
+# The guide beside a copy of what it shows, so that its pictures are found as in docs/.
+cp -R docs "$work/guide"
+python3 tools/packaged_guide.py docs/manual.html docs/deployment.txt "$package" "$work/guide/manual.html" \
+  "${publisher[@]}"
+python3 tools/pack_dist.py "$package" "$packed" "$work/guide/manual.html" "$work/NOTICES.txt" "$work/package.zip"
 # CRLF, so that Notepad before Windows 10 shows the line as a line; sha256sum -c reads it all the same.
 (cd "$work" && sha256sum package.zip | sed "s/ package\.zip\$/ ${zip##*/}\r/" >package.zip.sha256)
 mv "$work/package.zip.sha256" "$zip.sha256"

@@ -9,7 +9,7 @@ packages=(
   xvfb xauth imagemagick fonts-ipafont-gothic locales
   googletest clang libclang-rt-14-dev clang-format
   osslsigncode softhsm2 libengine-pkcs11-openssl unzip x11-utils
-  chromium python3-websocket
+  chromium python3-websocket poppler-utils
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

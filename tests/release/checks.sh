@@ -6,3 +6,5 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 source tests/common/tally.sh
+# What the guide of an unsigned package says of its exe.
+unsigned_wording="CertSetup.exeには、デジタル署名がありません"

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The guide as the package delivers it, opened in headless Chromium: every picture loads, nothing is
-wider than a window of 800 or 1280 pixels, and the page prints. Full-page pictures and the PDF stay
-in BUILD/guide-check for people to look at.
+wider than a window of 800 or 1280 pixels, and it prints on A4 by its own page rule, with no heading
+left at the foot of a page and the contact section whole on one page. The same for the guide of a
+signed package, made beside it. Full-page pictures and the PDFs stay in BUILD/guide-check for
+people to look at.
 
 Debian's interpreter: python3-websocket installs for it. The browser is driven through its DevTools
 protocol, so no driver of a matching version is needed.
@@ -26,6 +28,13 @@ from faults import report
 
 REPO = Path(__file__).resolve().parents[2]
 WIDTHS = (800, 1280)
+# A heading with fewer lines than this under it on its page, while its section goes on overleaf,
+# is stranded at the page's foot.
+LINES_UNDER_HEADING = 3
+# Sections that the print must keep on one page, by their heading's id.
+KEPT_WHOLE = ("contact",)
+# Any publisher will do; a long one shows whether the signed guide's pages still break well.
+SAMPLE_PUBLISHER = "株式会社サンプル・ソフトウェア開発 コード署名"
 STEP_SECONDS = 60
 # The whole run, the package included; a hung browser fails the test instead of stopping make test.
 TOTAL_SECONDS = 600
@@ -43,6 +52,7 @@ OVERFLOW = """(() => {
   return {width: width, scrollWidth: document.documentElement.scrollWidth, beyond: beyond};
 })()"""
 PICTURES = "Array.from(document.images).map(i => [i.getAttribute('src'), i.complete && i.naturalWidth > 0])"
+HEADINGS = "Array.from(document.querySelectorAll('h1, h2, h3')).map(h => [h.id, h.textContent])"
 
 
 class Timeout(Exception):
@@ -53,8 +63,9 @@ def on_alarm(signum, frame):
     raise Timeout(f"the test took more than {TOTAL_SECONDS} s")
 
 
-def unpacked_guide(build: Path, work: Path) -> Path:
-    """Packs the release as make dist does and unpacks it; the guide is wherever the zip holds it."""
+def unpacked_guides(build: Path, work: Path) -> list:
+    """Packs the release as make dist does and unpacks it; the guide is wherever the zip holds it.
+    Beside it goes the guide that a signed package would hold, so that both find the pictures."""
     dist = work / "dist"
     subprocess.run(["tools/dist.sh"], cwd=REPO, env={**os.environ, "BUILD": str(build), "DIST": str(dist)},
                    check=True, stdout=subprocess.DEVNULL, timeout=300)
@@ -64,7 +75,11 @@ def unpacked_guide(build: Path, work: Path) -> Path:
     guides = sorted((work / "unpacked").rglob("manual.html"))
     if len(guides) != 1:
         raise AssertionError(f"the package holds {len(guides)} manual.html, not one")
-    return guides[0]
+    signed = guides[0].with_name("manual-signed.html")
+    subprocess.run([sys.executable, "tools/packaged_guide.py", "docs/manual.html", "docs/deployment.txt",
+                    guides[0].parent.name.removesuffix("-unsigned"), str(signed), SAMPLE_PUBLISHER],
+                   cwd=REPO, check=True, stdout=subprocess.DEVNULL, timeout=STEP_SECONDS)
+    return [guides[0], signed]
 
 
 def start_browser(profile: Path, log) -> subprocess.Popen:
@@ -118,17 +133,57 @@ class DevTools:
         return self.call("Runtime.evaluate", expression=expression, returnByValue=True)["result"]["value"]
 
 
+def squeezed(text: str) -> str:
+    return "".join(text.split())
+
+
+def printed_lines(pdf: Path) -> list:
+    """(page number, line) for each line of text, in print order, without its spaces."""
+    text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", str(pdf), "-"], check=True,
+                          capture_output=True, text=True, timeout=STEP_SECONDS).stdout
+    pages = text.split("\f")[:-1]  # each page ends with a form feed
+    return [(number, squeezed(line)) for number, page in enumerate(pages, 1) for line in page.splitlines()
+            if line.strip()]
+
+
+def print_faults(lines: list, headings: list, name: str) -> list:
+    """Where a heading ends a page, or a section that must stay whole is split."""
+    faults = []
+    at = []
+    index = 0
+    for _, text in headings:
+        while index < len(lines) and lines[index][1] != squeezed(text):
+            index += 1
+        if index == len(lines):
+            return [f"{name}: the printed text lacks the heading {text}, or has it out of order"]
+        at.append(index)
+        index += 1
+    for n, ((key, text), start) in enumerate(zip(headings, at)):
+        end = at[n + 1] if n + 1 < len(at) else len(lines)
+        page = lines[start][0]
+        section = lines[start + 1:end]
+        under = sum(1 for number, _ in section if number == page)
+        if start + 1 < len(lines) and lines[start + 1][0] != page:
+            faults.append(f"{name}: the heading {text} ends page {page}")
+        elif section and section[-1][0] != page and under < LINES_UNDER_HEADING:
+            faults.append(f"{name}: the heading {text} has {under} lines under it at the foot of page {page}")
+        if key in KEPT_WHOLE and section and section[-1][0] != page:
+            faults.append(f"{name}: the section {text} runs from page {page} to page {section[-1][0]}")
+    return faults
+
+
 def check_page(tools: DevTools, guide: Path, out: Path) -> list:
     faults = []
-    tools.call("Page.enable")
+    name = guide.stem
     tools.call("Page.navigate", url=guide.as_uri())
     tools.wait_for("Page.loadEventFired")
+    tools.events.clear()
 
     pictures = tools.evaluate(PICTURES)
     if not pictures:
         faults.append("the guide shows no picture")
     faults += [f"the picture {src} did not load" for src, loaded in pictures if not loaded]
-    print(f"guide in chromium: {sum(loaded for _, loaded in pictures)} of {len(pictures)} pictures loaded")
+    print(f"guide in chromium: {name}: {sum(loaded for _, loaded in pictures)} of {len(pictures)} pictures loaded")
 
     for width in WIDTHS:
         tools.call("Emulation.setDeviceMetricsOverride", width=width, height=900, deviceScaleFactor=1, mobile=False)
@@ -139,27 +194,34 @@ def check_page(tools: DevTools, guide: Path, out: Path) -> list:
         height = tools.call("Page.getLayoutMetrics")["cssContentSize"]["height"]
         shot = tools.call("Page.captureScreenshot", format="png", captureBeyondViewport=True,
                           clip={"x": 0, "y": 0, "width": width, "height": height, "scale": 1})
-        (out / f"manual-{width}.png").write_bytes(base64.b64decode(shot["data"]))
-        print(f"guide in chromium: at {width} px, {layout['scrollWidth']} px wide in a window of "
+        (out / f"{name}-{width}.png").write_bytes(base64.b64decode(shot["data"]))
+        print(f"guide in chromium: {name}: at {width} px, {layout['scrollWidth']} px wide in a window of "
               f"{layout['width']}, {round(height)} px high")
     tools.call("Emulation.clearDeviceMetricsOverride")
 
-    # A4, as the offices print it.
-    pdf = base64.b64decode(tools.call("Page.printToPDF", paperWidth=8.27, paperHeight=11.69)["data"])
-    (out / "manual.pdf").write_bytes(pdf)
-    pages = len(re.findall(rb"/Type\s*/Page(?![a-zA-Z])", pdf))
-    if pages == 0:
-        faults.append("the printed guide has no page")
-    print(f"guide in chromium: printed to {pages} A4 pages")
+    # Offered Letter, the guide's own page rule must still make it A4, as the offices print it.
+    pdf = out / f"{name}.pdf"
+    pdf.write_bytes(base64.b64decode(
+        tools.call("Page.printToPDF", paperWidth=8.5, paperHeight=11, preferCSSPageSize=True)["data"]))
+    sizes = re.findall(r"^Page +[0-9]+ size: +(.*)$", subprocess.run(
+        ["pdfinfo", "-f", "1", "-l", "9999", str(pdf)], check=True, capture_output=True, text=True,
+        timeout=STEP_SECONDS).stdout, re.M)
+    if not sizes:
+        faults.append(f"{name}: the printed guide has no page")
+    faults += [f"{name}: page {n} is {size}, not A4" for n, size in enumerate(sizes, 1) if not size.endswith("(A4)")]
+    faults += print_faults(printed_lines(pdf), tools.evaluate(HEADINGS), name)
+    print(f"guide in chromium: {name}: printed to {len(sizes)} A4 pages")
     return faults
 
 
 def run(build: Path, work: Path, out: Path) -> list:
-    guide = unpacked_guide(build, work)
+    guides = unpacked_guides(build, work)
     with (work / "chromium.log").open("w") as log:
         browser = start_browser(work / "profile", log)
         try:
-            return check_page(DevTools(page_socket(browser, work / "profile")), guide, out)
+            tools = DevTools(page_socket(browser, work / "profile"))
+            tools.call("Page.enable")
+            return [fault for guide in guides for fault in check_page(tools, guide, out)]
         finally:
             os.killpg(browser.pid, signal.SIGTERM)
             try:

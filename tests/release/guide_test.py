@@ -6,7 +6,8 @@ The program's messages are the non-ASCII string literals of its sources (every f
 but the tests and the build), less the few that are no message; each must also sit in the built exe
 as those very bytes. A new Japanese literal therefore fails here until the guide explains it, in a
 new folder too. The guide also names the version of the resource script, links only to its own
-headings, and gives each picture a text and its real size.
+headings, each by the heading's own words (in print they stand for the link), and gives each picture
+a text and its real size.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
@@ -89,9 +90,12 @@ def page_faults(tree: Path, guide: str) -> list:
     named = set(re.findall(r"[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+", text_of(guide)))
     if named != {version}:
         faults.append(f"the guide names the versions {sorted(named)}, the program is {version}")
-    ids = set(re.findall(r'id="([^"]+)"', guide))
-    for target in sorted(set(re.findall(r'href="#([^"]*)"', guide)) - ids):
-        faults.append(f"the guide links to #{target}, which it does not have")
+    headings = {key: text_of(text) for key, text in re.findall(r'<h[1-6] id="([^"]+)">(.*?)</h[1-6]>', guide, re.S)}
+    for target, text in re.findall(r'<a href="#([^"]*)">(.*?)</a>', guide, re.S):
+        if target not in headings:
+            faults.append(f"the guide links to #{target}, which is none of its headings")
+        elif text_of(text) != headings[target]:
+            faults.append(f"the link to #{target} reads {text_of(text)!r}, its heading {headings[target]!r}")
     for tag in re.findall(r"<img [^>]*>", guide):
         attributes = dict(re.findall(r'(\w+)="([^"]*)"', tag))
         picture = tree / "docs" / attributes.get("src", "")

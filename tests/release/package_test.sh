@@ -2,7 +2,9 @@
 # make dist gives the same zip twice; the zip holds exactly the exe, the notices of what the link put
 # into it, the guide with its pictures and SHA256SUMS over them, all under one folder named after
 # the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
-# that Notepad needs; the exe is the build's, unsigned.
+# that Notepad needs; the exe is the build's, unsigned, and the package and its guide say so. The
+# guide carries the organisation's details from their file, and make dist says when they are still
+# the samples.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }; }
@@ -10,10 +12,13 @@ dist "$tmp/first"
 dist "$tmp/second"
 zip=$(cd "$tmp/first" && echo CertSetup-*.zip)
 folder=${zip%.zip}
-check "the package is named after the version" '[[ "$zip" =~ ^CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+\.zip$ ]]'
+check "the package is named after the version, as unsigned" \
+  '[[ "$zip" =~ ^CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+-unsigned\.zip$ ]]'
 check "the package and its checksum are all that make dist leaves" \
   '[ "$(ls -A "$tmp/first" | tr "\n" " ")" = "$zip $zip.sha256 " ]'
-check "make dist says that the package is unsigned" 'grep -q "unsigned" "$tmp/log"'
+check "make dist says that the package is unsigned" 'grep -q "goes into the package unsigned" "$tmp/log"'
+check "make dist says in one line that docs/deployment.txt holds sample values" \
+  '[ "$(grep -c "deployment.txt still holds the sample values" "$tmp/log")" -eq 2 ]'
 check "two runs give the same bytes" 'cmp "$tmp/first/$zip" "$tmp/second/$zip"'
 check "the .sha256 file checks the zip" '(cd "$tmp/first" && sha256sum --quiet -c "$zip.sha256")'
 
@@ -62,5 +67,32 @@ check "NOTICES.txt reproduces the mingw-w64 runtime's notice and the GCC runtime
 check "NOTICES.txt is UTF-8 with a byte-order mark and CRLF line ends, for Notepad" \
   '[ "$(head -c 3 "$notices" | od -An -tx1 | tr -d " ")" = efbbbf ] && crlf "$notices"'
 check "the exe is the build's, byte for byte" 'cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
-check "the guide is the repository's" 'cmp "$unpacked/manual.html" docs/manual.html'
+guide=$unpacked/manual.html
+check "the guide says that this package is unsigned, and names it" \
+  'grep -q "$unsigned_wording" "$guide" && ! grep -q "{{" "$guide" && grep -q "$zip" "$guide"'
+check "the guide holds every value of docs/deployment.txt" \
+  '! sed -n "s/^[a-z.]* = //p" docs/deployment.txt | grep -vxF -f <(grep -o "〔[^〕]*〕" "$guide")'
+
+# Filled in by the organisation: no word of samples, and each value where the guide shows it,
+# escaped. An unknown name or a missing one stops make dist.
+details=$tmp/details.txt
+printf '\xef\xbb\xbfcontact.name = 情報システム部 <ヘルプデスク>\r\ncontact.phone = 03-0000-0000\r\n' >"$details"
+printf 'contact.mail = help@example.jp\r\ncontact.hours = 平日 9:00～17:00\r\npaste.target = 「証明書」欄\r\n' >>"$details"
+filled=$tmp/filled.html
+check "real details fill the guide, escaped, without a word of samples" \
+  'python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0-unsigned "$filled" >"$tmp/fill.log" &&
+   [ ! -s "$tmp/fill.log" ] && grep -q "<td>情報システム部 &lt;ヘルプデスク&gt;</td>" "$filled" &&
+   grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled"'
+# what | the name whose line goes | the line that comes in its place
+while IFS='|' read -r -u 3 what drop add; do
+  { grep -v "^${drop:-#} " "$details"; [ -z "$add" ] || printf '%s\n' "$add"; } >"$tmp/faulty.txt"
+  check "details with $what stop the guide with the reason" \
+    '! python3 tools/packaged_guide.py docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/faulty.html" 2>"$tmp/fill.log" &&
+     grep -q "^dist: .*no package written" "$tmp/fill.log" && [ ! -e "$tmp/faulty.html" ]'
+done 3<<'EOF'
+a name the guide does not show||contact.fax = 03-0000-0001
+a name given twice||contact.mail = other@example.jp
+a name left out|contact.mail|
+an empty value|contact.mail|contact.mail =
+EOF
 tally_exit

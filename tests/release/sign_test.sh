@@ -2,7 +2,8 @@
 # make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
 # packed exe carries a SHA-1 signature and a nested SHA-256 one that both verify against that CA,
 # and it still starts. With a timestamp server (a local one that answers both kinds), the SHA-1
-# signature gets an Authenticode timestamp and the SHA-256 one an RFC 3161 timestamp. A wrong
+# signature gets an Authenticode timestamp and the SHA-256 one an RFC 3161 timestamp. The package's
+# guide names the publisher as Windows shows it, the certificate's CN rather than its O. A wrong
 # password or PIN, a certificate for another use, an expired one and one not valid yet each stop
 # make dist with the reason and leave no package, either way. The password or PIN is the first line
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
@@ -27,8 +28,12 @@ printf '%s\nthe password of the code-signing key\n' "$(<"$pki/password")" >"$pki
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=CertSetup test CA" \
   -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign \
   -keyout "$pki/ca.key" -out "$pki/ca.pem" 2>/dev/null
+# The signer's CN is what Windows shows; its O is not, and its characters need escaping in HTML.
+publisher="CertSetup テスト署名者 & <Co>"
 for key in signer tsa; do
-  openssl req -newkey rsa:2048 -nodes -subj "/CN=CertSetup test $key" \
+  subject="/CN=CertSetup test $key"
+  [ "$key" = tsa ] || subject="/O=CertSetup Test Organisation/CN=$publisher"
+  openssl req -utf8 -newkey rsa:2048 -nodes -subj "$subject" \
     -keyout "$pki/$key.key" -out "$pki/$key.csr" 2>/dev/null
 done
 # openssl ca, unlike openssl x509, sets a start date other than now.
@@ -43,6 +48,7 @@ default_md = sha256
 policy = any
 unique_subject = no
 [any]
+organizationName = optional
 commonName = supplied
 EOF
 touch "$pki/index"
@@ -117,6 +123,10 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
     check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" \
       '[ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]'
   fi
+  check "signed from a $way ($secret): the package's name and guide name the publisher, not an unsigned exe" \
+    '[[ $(echo "$out"/CertSetup-*.zip) != *-unsigned.zip ]] &&
+     grep -qF "発行元が「CertSetup テスト署名者 &amp; &lt;Co&gt;」" "$unpacked/manual.html" &&
+     ! grep -q "$unsigned_wording\|{{" "$unpacked/manual.html"'
   check "signed from a $way ($secret): SHA256SUMS sums the signed exe" \
     '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
   check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" \
