@@ -8,7 +8,7 @@
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
 # make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release signs
 # as make dist does, but without a key it fails and leaves no package. No password or PIN shows up in
-# any output.
+# any output or in the environment of any tool, whatever shell settings the caller's environment holds.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -81,6 +81,15 @@ timeout 60 softhsm2-util --init-token --free --label certsetup-test --so-pin "$(
 timeout 60 softhsm2-util --import "$pki/signer.key" --token certsetup-test --label signer --id 01 \
   --pin "$(<"$pki/pin")" >/dev/null
 module=$(dpkg-query -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')
+
+# Each tool that the signing script calls leaves its environment in $environments.
+spies=$tmp/spies
+environments=$tmp/environments
+mkdir "$spies"
+for tool in openssl osslsigncode grep sed head date; do
+  printf '#!/bin/sh\nenv >>"%s"\nexec %s "$@"\n' "$environments" "$(command -v "$tool")" >"$spies/$tool"
+  chmod +x "$spies/$tool"
+done
 
 settings() {  # $1: file, token or none, $2: the certificate, $3: the password or PIN file; sets sign
   sign=()
@@ -178,6 +187,30 @@ while IFS='|' read -r -u 3 what more; do
 done 3<<'EOF'
 no signing setting|
 SIGN_PFX_FILE in place of SIGN_PFX|SIGN_PFX_FILE=signing.pfx
+EOF
+
+# The caller's shell settings, in the signing script's environment: neither the trace of set -x in a
+# BASH_ENV file, nor allexport or xtrace in SHELLOPTS, may take the password or PIN into its output or
+# into the environment of a tool.
+printf 'set -x\n' >"$tmp/bash-env"
+while IFS='|' read -r -u 3 way secret setting; do
+  out=$tmp/$way-with-${setting%%=*}-${setting##*[=/]}
+  rm -f "$environments"
+  settings "$way" signing "$secret"
+  if ! timeout 120 env PATH="$spies:$PATH" "${sign[@]}" "$setting" \
+    tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" >"$out.log" 2>&1 </dev/null; then
+    fail "signing from a $way with $setting"
+    cat "$out.log"
+    continue
+  fi
+  check "signing from a $way with $setting: the $secret is in neither the output nor any tool's environment" \
+    '[ -s "$environments" ] && ! grep -qF -f "$pki/$secret" "$out.log" "$environments"'
+done 3<<EOF
+file|password|BASH_ENV=$tmp/bash-env
+token|pin|BASH_ENV=$tmp/bash-env
+file|password|SHELLOPTS=allexport
+token|pin|SHELLOPTS=allexport
+file|password|SHELLOPTS=xtrace
 EOF
 
 check "no password or PIN appears in any output" \
