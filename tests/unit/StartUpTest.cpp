@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/CertSetupApp.h"
 #include "framework/SystemDlls.h"
 #include "framework/WinApp.h"
 
