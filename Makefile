@@ -1,6 +1,7 @@
 # make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
 # make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given, or
-# SIGN_PKCS11_MODULE, SIGN_KEY, SIGN_CERTS and SIGN_PIN_FILE for a key on a token.
+# SIGN_PKCS11_MODULE, SIGN_KEY, SIGN_CERTS and SIGN_PIN_FILE for a key on a token. make release: the
+# same, but it fails and leaves no package unless the exe is signed.
 BUILD ?= build
 # Two trees from the same sources: the shipped program and the benchmarks in $(WIN32), built with
 # the win32 thread variant of the compilers, whose runtime imports nothing newer than Windows XP;
@@ -12,7 +13,7 @@ JOBS ?= $(shell nproc)
 DIST ?= $(BUILD)/dist
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup build exe tests run test dist screenshots bench fuzz clean
+.PHONY: all setup build exe tests run test dist release screenshots bench fuzz clean
 
 all: build
 
@@ -54,7 +55,11 @@ dist: exe
 	@BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
 	  SIGN_PKCS11_MODULE="$(SIGN_PKCS11_MODULE)" SIGN_PKCS11_ENGINE="$(SIGN_PKCS11_ENGINE)" \
 	  SIGN_KEY="$(SIGN_KEY)" SIGN_CERTS="$(SIGN_CERTS)" SIGN_PIN_FILE="$(SIGN_PIN_FILE)" \
-	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" tools/dist.sh
+	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" REQUIRE_SIGNATURE="$(REQUIRE_SIGNATURE)" tools/dist.sh
+
+# A signing setting misspelt, or lost through sudo or env -i, must not give an unsigned release.
+release: REQUIRE_SIGNATURE := yes
+release: dist
 
 screenshots: tests
 	BUILD=$(BUILD) tools/run.sh --screenshots docs/screenshots

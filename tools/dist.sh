@@ -2,9 +2,9 @@
 # Packs the built exe, its checksums and the user guide into build/dist/CertSetup-<version>.zip,
 # under the folder CertSetup-<version>/, signing the exe first when SIGN_PFX or SIGN_PKCS11_MODULE
 # says where the code-signing key is; an unsigned package says so in its name,
-# CertSetup-<version>-unsigned. The guide gets the organisation's details from docs/deployment.txt
-# and the publisher, or the passages for an unsigned exe. Nothing is left in place of the package
-# when a step fails.
+# CertSetup-<version>-unsigned, and with REQUIRE_SIGNATURE (make release) none is packed. The guide
+# gets the organisation's details from docs/deployment.txt and the publisher, or the passages for an
+# unsigned exe. Nothing is left in place of the package when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD:=build}"
@@ -45,6 +45,11 @@ else
   if [ ${#given[@]} -gt 0 ]; then
     echo "dist: signing failed: ${given[*]} given, but neither SIGN_PFX (a key in a file) nor" \
       "SIGN_PKCS11_MODULE (a key on a token); no package written" >&2
+    exit 1
+  fi
+  if [ -n "${REQUIRE_SIGNATURE:-}" ]; then
+    echo "dist: make release signs the exe, but neither SIGN_PFX (a key in a file) nor SIGN_PKCS11_MODULE" \
+      "(a key on a token) is given; no package written" >&2
     exit 1
   fi
   echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"

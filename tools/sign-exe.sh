@@ -9,7 +9,13 @@
 # other file. SIGN_TIMESTAMP_URL, when set, names a timestamp server: an Authenticode timestamp for
 # the SHA-1 signature, which is what the older Windows read, and an RFC 3161 one for the SHA-256
 # signature. $3 gets the publisher's name as Windows shows it, for the guide.
-set -euo pipefail
+# The caller's shell settings must not reach the secret: BASH_ENV (a file with set -x in it puts the
+# secret in the log), SHELLOPTS (allexport puts it in every tool's environment), BASHOPTS and exported
+# functions. In privileged mode bash takes none of them, so the script starts again in it, before it
+# reads anything, and without them in the environment, so that no tool that is a bash script gets
+# them either. Options given on the command line, as with bash -x, are dropped too.
+[[ $- == *p* ]] || exec env -u BASH_ENV -u SHELLOPTS -u BASHOPTS bash -p "$0" "$@"
+set -euo pipefail +o allexport +o xtrace
 in=$1
 out=$2
 publisher_file=$3

@@ -7,6 +7,9 @@
 #include <string>
 
 inline const std::string kNotFoundText = "リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。";
+// Its box as it reaches the system: OK alone, and the exclamation icon that the framework gives a box
+// that names none.
+constexpr UINT kNotFoundStyle = MB_OK | MB_ICONEXCLAMATION;
 
 inline std::string QuestionText(const std::string& path) { return path + "を上書きしますか？ "; }
 

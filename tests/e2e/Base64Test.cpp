@@ -161,6 +161,23 @@ TEST(Base64Display, AFileAnotherProgramHoldsGivesAnEmptyBoxAndTheProgramGoesOn) 
     ExpectResultThenClose(app, "aGVsZA==");
 }
 
+// While the user copies the text, the program holds the file no more: another program may open it,
+// even for writing and without sharing.
+TEST(Base64Display, ThePickedFileIsFreeWhileTheResultShows) {
+    RunningCertSetup app;
+    const std::string path = ScratchFolder() + "\\free.pfx";
+    WriteBytes(path, "free");
+    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    HWND result = WaitForResult(app);
+    ASSERT_TRUE(result);
+    EXPECT_EQ("ZnJlZQ==", WindowText(::GetDlgItem(result, kResultTextBox)));
+    HANDLE alone = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, alone) << "the program still holds the file: error " << ::GetLastError();
+    if (alone != INVALID_HANDLE_VALUE) ::CloseHandle(alone);
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+}
+
 TEST(Base64Display, AFileOf4GiBIsRefusedByNameWithoutAResult) {
     RunningCertSetup app;
     const std::string path = ScratchFolder() + "\\4GiB.pfx";

@@ -89,9 +89,10 @@ RunningCertSetup::RunningCertSetup() {
     Start(UnixToWindowsPath(shipped), nullptr);
 }
 
-RunningCertSetup::RunningCertSetup(const std::string& unixExe) {
-    const std::string exe = UnixToWindowsPath(unixExe);
-    Start(exe, Wide(exe.substr(0, exe.rfind('\\'))).c_str());
+RunningCertSetup::RunningCertSetup(const std::string& exe, const std::string& currentFolder) {
+    // Split in UTF-16, where no byte of a double-byte character can pass for a backslash.
+    const std::wstring wideExe = Wide(exe);
+    Start(exe, (currentFolder.empty() ? wideExe.substr(0, wideExe.rfind(L'\\')) : Wide(currentFolder)).c_str());
 }
 
 void RunningCertSetup::Start(const std::string& exe, const wchar_t* currentFolder) {

@@ -37,9 +37,9 @@ void Click(HWND button);
 class RunningCertSetup {
 public:
     RunningCertSetup();
-    // That exe (a Unix path), started with the folder it lies in as its current one, as Explorer
-    // starts a program that the user double-clicks.
-    explicit RunningCertSetup(const std::string& unixExe);
+    // That exe, started in that folder (both Windows paths); without a folder, in the one that the
+    // exe lies in, as Explorer starts a program that the user double-clicks.
+    explicit RunningCertSetup(const std::string& exe, const std::string& currentFolder = {});
     ~RunningCertSetup();
     RunningCertSetup(const RunningCertSetup&) = delete;
     RunningCertSetup& operator=(const RunningCertSetup&) = delete;

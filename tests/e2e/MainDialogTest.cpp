@@ -1,6 +1,10 @@
 // The main dialog as a user meets it: its texts and controls, the keyboard, ending, and the picker.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "tests/common/Widen.h"
 #include "tests/e2e/Driver.h"
 
 using namespace e2e;
@@ -129,3 +133,30 @@ TEST_P(BothCommands, PickerLocksTheButtonsAndCancellingShowsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(kStartButton, kBase64Button));
+
+// Message boxes take their caption from the program's file name, whatever the user renamed it to. "ソ"
+// and "表" end in 0x5C, the byte of a backslash: the name stays whole all the same.
+class RenamedProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(RenamedProgram, CaptionsItsBoxesWithItsOwnName) {
+    for (char drive : {'e', 'f'}) EmptyFolder(DriveRoot(drive));
+    const std::string folder = ScratchFolder();
+    const std::string name = GetParam();
+    const std::string exe = folder + "\\" + name + ".exe";
+    const char* shipped = std::getenv("CERTSETUP_EXE");
+    ASSERT_TRUE(shipped);
+    ASSERT_TRUE(::CopyFileW(Widen(UnixToWindowsPath(shipped), 932).c_str(), Widen(exe, 932).c_str(), FALSE)) << exe;
+    const std::string certificate = folder + "\\chosen.pfx";
+    WriteBytes(certificate, "abc");
+
+    RunningCertSetup app(exe);
+    ASSERT_TRUE(app.PickFile(kStartButton, certificate));
+    HWND box = app.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no box after the search";
+    EXPECT_EQ(kNotFoundText, MessageBoxText(box));
+    EXPECT_EQ(name, WindowText(box));
+    AnswerMessageBox(box, IDOK);
+    EXPECT_TRUE(app.WaitForClose(box));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainDialog, RenamedProgram, testing::Values("CertSetup", "ソフト", "表 1.2"));

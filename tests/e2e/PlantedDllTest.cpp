@@ -1,6 +1,7 @@
-// Both commands run from a folder that also holds someone else's DLLs, as a Downloads folder or a
+// Both commands run in a folder that also holds someone else's DLLs, as a Downloads folder or a
 // share may: the picker of each, a message box and the result. tests/release/planted_dll_test.sh
-// plants the DLLs and afterwards looks for the trace that any of them leaves when it is loaded.
+// plants the DLLs, puts the exe beside them or elsewhere, and afterwards looks for the trace that any
+// of them leaves when it is loaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,13 +13,15 @@
 using namespace e2e;
 
 TEST(AmongPlantedDlls, BothCommandsRunToTheirEnd) {
+    // The folder of the planted DLLs, where the program starts, and the exe (Unix paths).
     const char* folder = std::getenv("CERTSETUP_PLANTED_DIR");
-    if (!folder) GTEST_SKIP() << "only for tests/release/planted_dll_test.sh";
+    const char* exe = std::getenv("CERTSETUP_PLANTED_EXE");
+    if (!folder || !exe) GTEST_SKIP() << "only for tests/release/planted_dll_test.sh";
     for (char drive : {'e', 'f'}) EmptyFolder(DriveRoot(drive));
     const std::string certificate = UnixToWindowsPath(folder) + "\\chosen.pfx";
     WriteBytes(certificate, "abc");
 
-    RunningCertSetup app(std::string(folder) + "/CertSetup.exe");
+    RunningCertSetup app(UnixToWindowsPath(exe), UnixToWindowsPath(folder));
     ASSERT_TRUE(app.MainDialog());
 
     ASSERT_TRUE(app.PickFile(kStartButton, certificate));

@@ -7,8 +7,9 @@
 # password or PIN, a certificate for another use, an expired one and one not valid yet each stop
 # make dist with the reason and leave no package, either way. The password or PIN is the first line
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
-# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. No password or PIN
-# shows up in any output.
+# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release signs
+# as make dist does, but without a key it fails and leaves no package. No password or PIN shows up in
+# any output or in the environment of any tool, whatever shell settings the caller's environment holds.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -87,15 +88,28 @@ timeout 60 softhsm2-util --import "$pki/signer.key" --token certsetup-test --lab
   --pin "$(<"$pki/pin")" >/dev/null
 module=$(dpkg-query -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')
 
-dist() {  # $1: file or token, $2: the certificate, $3: the password or PIN file, then more of make's
-  # arguments; the package goes in $out, make's output in $out.log
-  local sign
+# Each tool that the signing script calls leaves its environment in $environments.
+spies=$tmp/spies
+environments=$tmp/environments
+mkdir "$spies"
+for tool in openssl osslsigncode grep sed head date; do
+  printf '#!/bin/sh\nenv >>"%s"\nexec %s "$@"\n' "$environments" "$(command -v "$tool")" >"$spies/$tool"
+  chmod +x "$spies/$tool"
+done
+
+settings() {  # $1: file, token or none, $2: the certificate, $3: the password or PIN file; sets sign
+  sign=()
   case $1 in
     file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3") ;;
     token) sign=(SIGN_PKCS11_MODULE="$module" SIGN_KEY="pkcs11:token=certsetup-test;object=signer;type=private"
       SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3") ;;
   esac
-  timeout 600 make dist BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
+}
+
+dist() {  # $1-$3: as for settings, then more of make's arguments; the package goes in $out, make's
+  # output in $out.log. $goal, when set, is made instead of dist.
+  settings "$@"
+  timeout 600 make "${goal:-dist}" BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
 }
 
 # From the file with timestamps, from the token without, then the same secrets with a line end of
@@ -165,6 +179,50 @@ out=$tmp/token-pin-in-uri
 check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" \
   '! dist token signing pin SIGN_KEY="pkcs11:token=certsetup-test;object=signer;pin-value=$(<"$pki/pin")" &&
    grep -q "dist: signing failed: SIGN_KEY holds the PIN" "$out.log" && [ -z "$(ls -A "$out")" ]'
+
+# make release: signed as by make dist, or no package at all. No setting at all stands for settings
+# lost through sudo or env -i; SIGN_PFX_FILE is a misspelt SIGN_PFX.
+out=$tmp/release-file
+check "make release with a key in a file gives the package, its exe signed twice" \
+  'goal=release dist file signing password && unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked" &&
+   timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$out.unpacked"/CertSetup-*/CertSetup.exe >"$out.verify" 2>&1 &&
+   grep -qx "Number of verified signatures: 2" "$out.verify"'
+cat "$out.log"
+while IFS='|' read -r -u 3 what more; do
+  out=$tmp/release-with-${what// /-}
+  check "make release with $what fails with the reason and leaves no package" \
+    '! goal=release dist none "" "" $more && grep -q "dist: make release signs the exe, but neither SIGN_PFX" "$out.log" &&
+     [ -z "$(ls -A "$out")" ]'
+  cat "$out.log"
+done 3<<'EOF'
+no signing setting|
+SIGN_PFX_FILE in place of SIGN_PFX|SIGN_PFX_FILE=signing.pfx
+EOF
+
+# The caller's shell settings, in the signing script's environment: neither the trace of set -x in a
+# BASH_ENV file, nor allexport or xtrace in SHELLOPTS, may take the password or PIN into its output or
+# into the environment of a tool.
+printf 'set -x\n' >"$tmp/bash-env"
+while IFS='|' read -r -u 3 way secret setting; do
+  out=$tmp/$way-with-${setting%%=*}-${setting##*[=/]}
+  rm -f "$environments"
+  settings "$way" signing "$secret"
+  if ! timeout 120 env PATH="$spies:$PATH" "${sign[@]}" "$setting" \
+    tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" >"$out.log" 2>&1 </dev/null; then
+    fail "signing from a $way with $setting"
+    cat "$out.log"
+    continue
+  fi
+  check "signing from a $way with $setting: the $secret is in neither the output nor any tool's environment" \
+    '[ -s "$environments" ] && ! grep -qF -f "$pki/$secret" "$out.log" "$environments"'
+done 3<<EOF
+file|password|BASH_ENV=$tmp/bash-env
+token|pin|BASH_ENV=$tmp/bash-env
+file|password|SHELLOPTS=allexport
+token|pin|SHELLOPTS=allexport
+file|password|SHELLOPTS=xtrace
+EOF
+
 check "no password or PIN appears in any output" \
   '! cat "$pki"/{password,wrong-password,pin,wrong-pin} | grep -rqF -f - "$tmp"/*.log "$tmp"/*.verify'
 tally_exit

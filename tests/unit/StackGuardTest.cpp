@@ -1,9 +1,13 @@
 // The stack protector as the program is built with it: an overrun of a buffer on the stack ends the
 // process at the function's return, with the status of an overrun stack buffer.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <vector>
 
 extern "C" void* __stack_chk_guard;
 
@@ -31,4 +35,24 @@ TEST(StackGuard, AnOverrunBufferEndsTheProcessOnReturn) {
 TEST(StackGuard, IsSeededBeforeTheProgramRuns) {
     const std::uintptr_t builtIn = 0x5C3A9E17u;
     EXPECT_NE(builtIn, reinterpret_cast<std::uintptr_t>(__stack_chk_guard));
+}
+
+// A guard seeded from little, such as the process number or the tick count alone, differs from
+// process to process only in a few bits, which an attacker can guess. Each process started here hands
+// its guard back as its exit code. Between 16 processes under Wine, the seed from the time, the
+// counter, the process, the thread and the stack changed 24 to 28 bits; the tick count and the
+// process number alone changed 11 to 13, the process and the thread 12.
+TEST(StackGuard, DiffersFromProcessToProcessInMostOfItsBits) {
+    std::vector<std::uint32_t> guards;
+    const auto keep = [&guards](int status) {
+        guards.push_back(static_cast<std::uint32_t>(status));
+        return true;
+    };
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EXIT(::ExitProcess(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(__stack_chk_guard))), keep, "");
+    ASSERT_EQ(16u, guards.size());
+    std::uint32_t changed = 0;
+    for (std::uint32_t guard : guards) changed |= guard ^ guards[0];
+    EXPECT_EQ(16u, std::set<std::uint32_t>(guards.begin(), guards.end()).size()) << "two processes share a guard";
+    EXPECT_GE(std::bitset<32>(changed).count(), 20u) << std::hex << "bits that changed: " << changed;
 }

@@ -1,11 +1,12 @@
 // Start-up of the real program: before its first window, the process's error mode is set, DEP is on
-// for good, the DLLs that are no KnownDLLs are in from the system directory, and the program's own
-// folder is no longer searched for DLLs.
+// for good, the DLLs that are no KnownDLLs are in from the system directory, and neither the current
+// folder nor, where Windows lets it go, the program's own folder is searched for DLLs. These run
+// once more as Vista (start_up_as_vista in tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
-#include "app/CertSetupApp.h"
 #include "framework/SystemDlls.h"
 #include "framework/WinApp.h"
 
@@ -43,13 +44,56 @@ bool DepIsOnForGood() {
     return getPolicy && getPolicy(::GetCurrentProcess(), &flags, &permanent) && (flags & enabled) && permanent;
 }
 
-// Whether a DLL that lies beside the program is loaded when asked for by bare name; the file is
-// there, so only the DLL search can refuse it.
-bool LoadsByBareNameFromBesideTheProgram() {
-    HMODULE dll = ::LoadLibraryA("BesideTheTests.dll");
+// Whether the DLL of that name is loaded when asked for by bare name; the file is there, beside the
+// program or in the current folder, so only the DLL search can refuse it.
+bool LoadsByBareName(const char* name) {
+    HMODULE dll = ::LoadLibraryA(name);
     if (dll) ::FreeLibrary(dll);
     return dll != nullptr;
 }
+
+const char kBesideTheProgram[] = "BesideTheTests.dll";
+const char kInTheCurrentFolder[] = "InTheCurrentFolder.dll";
+
+// Where Windows lets the program's own folder leave the search: only SetDefaultDllDirectories does,
+// which XP, Vista and 7 without KB2533623 lack, and which the program leaves aside on Vista.
+bool LetsTheProgramsFolderGo() {
+    const WORD version = LOWORD(::GetVersion());
+    const bool vista = LOBYTE(version) == 6 && HIBYTE(version) == 0;
+    return !vista && ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
+}
+
+// A folder of the Windows temporary folder that holds a DLL, to be made the current one; removed
+// when this goes.
+class FolderWithADll {
+public:
+    FolderWithADll() {
+        char temp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        m_folder = std::string(temp) + "CertSetupStartUp";
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+        char program[MAX_PATH] = {};
+        ::GetModuleFileNameA(nullptr, program, MAX_PATH);
+        std::string beside = program;
+        beside = beside.substr(0, beside.rfind('\\') + 1) + kBesideTheProgram;
+        m_copied = ::CopyFileA(beside.c_str(), Dll().c_str(), FALSE) != FALSE;
+    }
+    ~FolderWithADll() {
+        ::DeleteFileA(Dll().c_str());
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+    FolderWithADll(const FolderWithADll&) = delete;
+    FolderWithADll& operator=(const FolderWithADll&) = delete;
+
+    const std::string& Path() const { return m_folder; }
+    bool Holds() const { return m_copied; }
+
+private:
+    std::string Dll() const { return m_folder + "\\" + kInTheCurrentFolder; }
+
+    std::string m_folder;
+    bool m_copied = false;
+};
 
 bool g_sawFirstWindow;
 UINT g_modeAtFirstWindow;
@@ -58,6 +102,29 @@ bool g_depAtFirstWindow;
 std::string g_comctl32AtFirstWindow;
 std::string g_msimg32AtFirstWindow;
 bool g_besideLoadsAtFirstWindow;
+bool g_currentFolderLoadsAtFirstWindow;
+// What SetDllDirectoryA was last given: "none" before any call, "null", or the text in quotes.
+std::string g_dllDirectory = "none";
+std::string g_dllDirectoryAtFirstWindow;
+
+// The slot of the test program's import table through which start-up calls SetDllDirectoryA. Wine 8
+// keeps the current folder in the search after SetDllDirectoryA(""), unlike Windows, so on Vista what
+// the program asks for is what can be checked.
+extern "C" BOOL(WINAPI* g_importedSetDllDirectoryA)(LPCSTR) asm("__imp__SetDllDirectoryA@4");
+BOOL(WINAPI* g_systemSetDllDirectoryA)(LPCSTR);
+
+BOOL WINAPI RecordDllDirectory(LPCSTR folder) {
+    g_dllDirectory = folder ? "\"" + std::string(folder) + "\"" : "null";
+    return g_systemSetDllDirectoryA(folder);
+}
+
+void RecordDllDirectoryCalls() {
+    DWORD protection = 0;
+    ::VirtualProtect(&g_importedSetDllDirectoryA, sizeof g_importedSetDllDirectoryA, PAGE_READWRITE, &protection);
+    g_systemSetDllDirectoryA = g_importedSetDllDirectoryA;
+    g_importedSetDllDirectoryA = &RecordDllDirectory;
+    ::VirtualProtect(&g_importedSetDllDirectoryA, sizeof g_importedSetDllDirectoryA, protection, &protection);
+}
 
 // Notes the process's state when the first window is made, and ends every top-level window (the main
 // dialog) as soon as its modal loop runs.
@@ -68,7 +135,9 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
             g_depAtFirstWindow = DepIsOnForGood();
             g_comctl32AtFirstWindow = LoadedFrom("comctl32.dll");
             g_msimg32AtFirstWindow = LoadedFrom("msimg32.dll");
-            g_besideLoadsAtFirstWindow = LoadsByBareNameFromBesideTheProgram();
+            g_besideLoadsAtFirstWindow = LoadsByBareName(kBesideTheProgram);
+            g_currentFolderLoadsAtFirstWindow = LoadsByBareName(kInTheCurrentFolder);
+            g_dllDirectoryAtFirstWindow = g_dllDirectory;
         }
         g_sawFirstWindow = true;
         if (!reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->hwndParent)
@@ -77,36 +146,59 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-class StartUp : public testing::TestWithParam<UINT> {
-protected:
-    void SetUp() override { m_testMode = ::SetErrorMode(GetParam()); }
-    void TearDown() override {
-        theApp.m_pMainWnd = nullptr;
-        ::SetErrorMode(m_testMode);
-    }
+// What did not hold, a line each on the standard error, which the death test shows when the process
+// fails.
+int g_unmet = 0;
+void Expect(bool held, const std::string& what) {
+    if (held) return;
+    std::fprintf(stderr, "%s\n", what.c_str());
+    ++g_unmet;
+}
 
-    UINT m_testMode = 0;
-};
+void ExpectFromSystemDirectory(const char* name, const std::string& loadedFrom) {
+    Expect(loadedFrom == InSystemDirectory(name), std::string(name) + " at the first window: \"" + loadedFrom + "\"");
+}
+
+// Starts the program in the folder with the DLL, with that error mode inherited, and checks what
+// held at its first window; then ends the process, with 1 if anything did not hold.
+[[noreturn]] void StartInFolder(const std::string& folder, UINT inheritedMode) {
+    ::SetErrorMode(inheritedMode);
+    ::SetCurrentDirectoryA(folder.c_str());
+    RecordDllDirectoryCalls();
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, &WatchWindows, nullptr, ::GetCurrentThreadId());
+    Expect(hook != nullptr, "no hook");
+    Expect(AfxWinMain(::GetModuleHandleA(nullptr)) == 0, "AfxWinMain did not return 0");
+    ::UnhookWindowsHookEx(hook);
+
+    // The mode that the process inherited is kept: only the critical-error flag is added.
+    const UINT expected = inheritedMode | SEM_FAILCRITICALERRORS;
+    Expect(g_sawFirstWindow, "the main dialog was not shown");
+    Expect(g_modeAtFirstWindow == expected, "error mode at the first window: " + std::to_string(g_modeAtFirstWindow));
+    Expect(CurrentErrorMode() == expected, "error mode afterwards: " + std::to_string(CurrentErrorMode()));
+    Expect(g_depAtFirstWindow, "DEP was not on for good at the first window");
+    ExpectFromSystemDirectory("comctl32.dll", g_comctl32AtFirstWindow);
+    ExpectFromSystemDirectory("msimg32.dll", g_msimg32AtFirstWindow);
+    if (LetsTheProgramsFolderGo()) {
+        Expect(!g_besideLoadsAtFirstWindow, "the program's folder is still searched for DLLs");
+        Expect(!g_currentFolderLoadsAtFirstWindow, "the current folder is still searched for DLLs");
+    } else {
+        // An empty folder, not null, is what takes the current folder out.
+        Expect(g_dllDirectoryAtFirstWindow == "\"\"",
+               "SetDllDirectoryA was last given " + g_dllDirectoryAtFirstWindow + " before the first window");
+    }
+    ::ExitProcess(g_unmet ? 1 : 0);
+}
+
+class StartUp : public testing::TestWithParam<UINT> {};
 
 }  // namespace
 
-// The mode that the process inherited is kept: only the critical-error flag is added. The DEP
-// policy stays fixed once set, so only the first run can tell that start-up set it.
+// Start-up changes the whole process for good (the DLL search, DEP), so each case runs in a process
+// of its own, where no earlier test can have done start-up's work in its place.
 TEST_P(StartUp, SetsTheProcessUpBeforeTheMainDialog) {
-    g_sawFirstWindow = false;
-    HHOOK hook = ::SetWindowsHookExA(WH_CBT, &WatchWindows, nullptr, ::GetCurrentThreadId());
-    ASSERT_TRUE(hook);
-    EXPECT_EQ(0, AfxWinMain(::GetModuleHandleA(nullptr)));
-    ::UnhookWindowsHookEx(hook);
-
-    const UINT expected = GetParam() | SEM_FAILCRITICALERRORS;
-    ASSERT_TRUE(g_sawFirstWindow) << "the main dialog was not shown";
-    EXPECT_EQ(expected, g_modeAtFirstWindow);
-    EXPECT_EQ(expected, CurrentErrorMode());
-    EXPECT_TRUE(g_depAtFirstWindow);
-    EXPECT_EQ(InSystemDirectory("comctl32.dll"), g_comctl32AtFirstWindow);
-    EXPECT_EQ(InSystemDirectory("msimg32.dll"), g_msimg32AtFirstWindow);
-    EXPECT_FALSE(g_besideLoadsAtFirstWindow) << "the program's folder is still searched for DLLs";
+    const FolderWithADll folder;
+    ASSERT_TRUE(folder.Holds());
+    EXPECT_EXIT(StartInFolder(folder.Path(), GetParam()), testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(InheritedErrorMode, StartUp, testing::Values(0u, UINT{SEM_NOGPFAULTERRORBOX}));
