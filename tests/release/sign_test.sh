@@ -208,7 +208,7 @@ while IFS='|' read -r -u 3 way secret setting; do
   rm -f "$environments"
   settings "$way" signing "$secret"
   if ! timeout 120 env PATH="$spies:$PATH" "${sign[@]}" "$setting" \
-    tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" >"$out.log" 2>&1 </dev/null; then
+    tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" "$out.publisher" >"$out.log" 2>&1 </dev/null; then
     fail "signing from a $way with $setting"
     cat "$out.log"
     continue
