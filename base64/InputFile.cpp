@@ -1,7 +1,7 @@
 // The platform's own file calls behind the reading step; the read goes through a link-time seam.
 #include "base64/InputFile.h"
 
-#include "base64/InputFileRead.h"
+#include "platform/InputFileRead.h"
 
 CInputFile::CInputFile(LPCSTR lpszPath)
     : m_hFile(::CreateFileA(lpszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "base64/InputFileRead.h"
+#include "platform/InputFileRead.h"
 
 namespace {
 int g_reads = 0;
