@@ -18,6 +18,9 @@ from pathlib import Path
 
 from faults import report
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from program_version import program_version  # noqa: E402
+
 # Their literals are what the tests expect, not what the program shows.
 NOT_SOURCES = {"tests"}
 NOT_MESSAGES = {
@@ -67,10 +70,6 @@ def program_labels(tree: Path) -> set:
     for text in NOT_MESSAGES:
         labels.update(text.split("\0"))
     return labels
-
-
-def program_version(tree: Path) -> str:
-    return re.search(r'VALUE "FileVersion", "([0-9.]+)"', (tree / "res/CertSetup.rc").read_text("utf-8")).group(1)
 
 
 def png_size(path: Path) -> tuple:
