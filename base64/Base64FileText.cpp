@@ -18,7 +18,7 @@ int EncodedLength(DWORD size) { return static_cast<int>((size + 2) / 3 * 4); }
 
 }  // namespace
 
-Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShowBase64Dlg& result) {
+Base64ReadResult ReadBase64Text(CInputFile& file, CCertSetupDlg& encoder, CShowBase64Dlg& result) {
     DWORD high = 0;
     const DWORD size = file.GetFileSize(&high);
     // With the high part asked for, 0xFFFFFFFF is also a valid low part: only the error number tells.

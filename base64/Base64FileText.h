@@ -1,7 +1,7 @@
 // Reading the picked file into the result dialog's text, and the notice when it cannot be shown whole.
 #pragma once
 
-#include "base64/FileReader.h"
+#include "base64/InputFile.h"
 
 class CCertSetupDlg;
 class CShowBase64Dlg;
@@ -17,7 +17,7 @@ struct Base64ReadResult {
 // in reads of at most 255 bytes. Bytes that do not complete a group of three wait for the next read,
 // so a short read never leaves padding inside the text. A failure leaves the text empty. When the
 // text does not fit in memory, std::bad_alloc comes out before the first read.
-Base64ReadResult ReadBase64Text(CFileReader& file, CCertSetupDlg& encoder, CShowBase64Dlg& result);
+Base64ReadResult ReadBase64Text(CInputFile& file, CCertSetupDlg& encoder, CShowBase64Dlg& result);
 
 // Tells the user, naming the file, why its text is not shown.
 void ReportBase64ReadFailure(const Base64ReadResult& failure, LPCSTR lpszPath);

@@ -1,7 +1,7 @@
-// The platform's own file calls behind the reading step; the read goes through a link-time seam.
+// The picked file; its size and its bytes are read through a link-time seam.
 #include "base64/InputFile.h"
 
-#include "base64/InputFileRead.h"
+#include "platform/InputFileReading.h"
 
 CInputFile::CInputFile(LPCSTR lpszPath)
     : m_hFile(::CreateFileA(lpszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
@@ -15,7 +15,7 @@ void CInputFile::Close() {
     m_hFile = INVALID_HANDLE_VALUE;
 }
 
-DWORD CInputFile::GetFileSize(LPDWORD lpFileSizeHigh) { return ::GetFileSize(m_hFile, lpFileSizeHigh); }
+DWORD CInputFile::GetFileSize(LPDWORD lpFileSizeHigh) { return QueryInputFileSize(m_hFile, lpFileSizeHigh); }
 
 BOOL CInputFile::ReadFile(LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead) {
     return ReadInputFile(m_hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead);

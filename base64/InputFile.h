@@ -1,9 +1,9 @@
 // The picked file, opened for reading with no sharing; closed at the latest when this goes.
 #pragma once
 
-#include "base64/FileReader.h"
+#include <windows.h>
 
-class CInputFile : public CFileReader {
+class CInputFile {
 public:
     // No sharing: the open fails while another program holds the file, and none can open it while this does.
     explicit CInputFile(LPCSTR lpszPath);
@@ -15,8 +15,9 @@ public:
     // Only the first call does anything.
     void Close();
 
-    DWORD GetFileSize(LPDWORD lpFileSizeHigh) override;
-    BOOL ReadFile(LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead) override;
+    // As GetFileSize and ReadFile on the open file; a failure leaves its number for GetLastError.
+    DWORD GetFileSize(LPDWORD lpFileSizeHigh);
+    BOOL ReadFile(LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead);
 
 private:
     HANDLE m_hFile;

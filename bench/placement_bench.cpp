@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/CertSetupDlg.h"
-#include "framework/MessageBox.h"
 #include "framework/WinApp.h"
+#include "platform/MessageBoxShow.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "platform/MessageBoxShow.h"
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
     CWinApp* app = AfxGetApp();

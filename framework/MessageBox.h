@@ -11,6 +11,3 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // Tells the user that an operation stopped because the exception being handled reached a boundary,
 // whatever was thrown; the program goes on. Only to be called inside a catch block.
 void AfxReportCurrentException();
-
-// The single call that puts a box on screen; the test build links a scripted answerer instead.
-int AfxShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nStyle);

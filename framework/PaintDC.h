@@ -2,10 +2,7 @@
 #pragma once
 
 #include "framework/Wnd.h"
-
-// The single call that draws an icon; the test build links one that records each icon and where it
-// went, since under Wine a minimised window has no client area to look at.
-BOOL AfxDrawIcon(HDC hDC, int x, int y, HICON hIcon);
+#include "platform/DrawIcon.h"
 
 class CPaintDC {
 public:

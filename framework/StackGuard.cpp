@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "framework/StackGuard.h"
+
 extern "C" {
 
 // Seeded before any protected function runs; the constant holds only until then.
-void* __stack_chk_guard = reinterpret_cast<void*>(0x5C3A9E17u);
+void* __stack_chk_guard = reinterpret_cast<void*>(kBuiltInStackGuard);
 
 // A protected function found its guard overwritten: nothing on the stack can be trusted any more,
 // so the process ends at once, with the status that Windows gives an overrun stack buffer.

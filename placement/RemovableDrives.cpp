@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "placement/DriveQueries.h"
+#include "platform/DriveQueries.h"
 
 bool SearchRemovableDrives(const std::function<bool(const char* root)>& search) {
     // One byte more than the length passed: the list is ended by an empty string even when the

@@ -4,7 +4,7 @@
 #include "app/CertSetupDlg.h"
 #include "framework/MessageBox.h"
 #include "framework/String.h"
-#include "placement/DirectoryListing.h"
+#include "platform/DirectoryListing.h"
 
 namespace {
 

@@ -12,14 +12,8 @@ dist=${DIST:-$BUILD/dist}
 exe=$BUILD/win32/CertSetup.exe
 [ -f "$exe" ] || { echo "dist: $exe is missing; make dist builds it" >&2; exit 1; }
 
-# The version block is the one source of the version: its four fields must agree.
-versions=$(sed -n -e 's/^ *\(FILE\|PRODUCT\)VERSION \([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\) *$/\2.\3.\4.\5/p' \
-  -e 's/^ *VALUE "\(File\|Product\)Version", "\([0-9.]*\)" *$/\2/p' res/CertSetup.rc | sort -u)
-if [ "$(wc -l <<<"$versions")" -ne 1 ] || [ -z "$versions" ]; then
-  echo "dist: the version block of res/CertSetup.rc gives no single version:" $versions >&2
-  exit 1
-fi
-version=$versions
+# The version block is the one source of the version; the script stops when its fields disagree.
+version=$(python3 tools/program_version.py)
 package=CertSetup-$version
 [ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ] || package=$package-unsigned
 zip=$dist/$package.zip

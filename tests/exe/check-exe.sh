@@ -49,10 +49,14 @@ seh_frames=$($objdump -d "$exe" | grep -cE ",%fs:(0x0)?$" || true)
 check "NO_SEH, and no instruction writes the SEH chain's head at %fs:0 ($seh_frames do)" \
   'grep -qx "\s*NO_SEH" <<<"$headers" && [ "$seh_frames" -eq 0 ]'
 # The stack protector: a protected function reads the guard on entry and compares it on return. The
-# guard lies in .data with the value it is built with (framework/StackGuard.cpp); without protected
-# code nothing refers to it, and it is not linked at all.
-guard_value=$(sed -n 's/^void\* __stack_chk_guard = reinterpret_cast<void\*>(0x\([0-9A-Fa-f]\{8\}\)u);$/\1/p' \
-  "$src/framework/StackGuard.cpp" | tr 'A-F' 'a-f')
+# guard lies in .data with the value it is built with (framework/StackGuard.h); without protected
+# code nothing refers to it, and it is not linked at all. A line of another shape stops the checks.
+guard_value=$(sed -n 's/^constexpr std::uintptr_t kBuiltInStackGuard = 0x\([0-9A-Fa-f]\{8\}\)u;$/\1/p' \
+  "$src/framework/StackGuard.h" | tr 'A-F' 'a-f')
+if [ "$(wc -w <<<"$guard_value")" -ne 1 ]; then
+  echo "check-exe: framework/StackGuard.h has no single line 'constexpr std::uintptr_t kBuiltInStackGuard = 0x<8 hex digits>u;'" >&2
+  exit 1
+fi
 guard_bytes=$(sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/' <<<"$guard_value")
 guard_address=
 while read -r row words; do
@@ -65,7 +69,7 @@ done < <($objdump -s -j .data "$exe" | sed -n 's/^ \([0-9a-f]\{6,\}\) \(\([0-9a-
 guard_uses=0
 [ -z "$guard_address" ] || guard_uses=$($objdump -d "$exe" | grep -cE "$guard_address([^0-9a-f]|$)" || true)
 check "the stack protector guards the code ($guard_uses instructions use the guard)" \
-  '[ -n "$guard_value" ] && [ "$guard_uses" -ge 2 ]'
+  '[ "$guard_uses" -ge 2 ]'
 # Windows XP is 5.1, and refuses an exe that asks for more.
 for field in OSystem Subsystem; do
   version=$(awk -v f="$field" '$1 == "Major" f "Version" { major = $2 } $1 == "Minor" f "Version" { minor = $2 }

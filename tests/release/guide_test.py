@@ -4,8 +4,8 @@ same code page 932 bytes, and every message the program can show is quoted.
 
 The program's messages are the non-ASCII string literals of its sources (every folder of the tree
 but the tests and the build), less the few that are no message; each must also sit in the built exe
-as those very bytes. A new Japanese literal therefore fails here until the guide explains it, in a
-new folder too. The guide also names the version of the resource script, links only to its own
+as those very bytes, and every Japanese text among the exe's literals must be one of them. A new
+Japanese literal therefore fails here until the guide explains it, in a new folder too. The guide also names the version of the resource script, links only to its own
 headings, each by the heading's own words (in print they stand for the link), and gives each picture
 a text and its real size.
 Usage: guide_test.py SOURCE_TREE EXE
@@ -17,6 +17,9 @@ import sys
 from pathlib import Path
 
 from faults import report
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from program_version import program_version  # noqa: E402
 
 # Their literals are what the tests expect, not what the program shows.
 NOT_SOURCES = {"tests"}
@@ -30,6 +33,7 @@ TOKEN = re.compile(r'"(?:\\.|[^"\\\n])*"|//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\\n])*
 ESCAPES = {"n": "\n", "0": "\0", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
 SLOT = "\x01"  # stands for one formatted value, in the program's texts and the guide's alike
 CONVERSION = re.compile(r"%[-+ #0]*[0-9]*(?:\.[0-9]+)?(?:hh|h|ll|l)?([diuxXsc])")
+JAPANESE = re.compile(r"[\u3040-\u30ff\u4e00-\u9fff]")
 NUMBERS = {"d": r"-?[0-9]+", "i": r"-?[0-9]+", "u": r"[0-9]+", "x": r"[0-9a-f]+", "X": r"[0-9A-F]+"}
 
 
@@ -62,15 +66,36 @@ def program_messages(tree: Path, exe: Path) -> dict:
     return found
 
 
+def read_only_data(image: bytes) -> bytes:
+    """The exe's .rdata section, where its string literals lie."""
+    header = struct.unpack_from("<I", image, 0x3C)[0]
+    sections = struct.unpack_from("<H", image, header + 6)[0]
+    table = header + 24 + struct.unpack_from("<H", image, header + 20)[0]
+    for i in range(sections):
+        name, _, _, size, start = struct.unpack_from("<8sIIII", image, table + 40 * i)
+        if name.rstrip(b"\0") == b".rdata":
+            return image[start : start + size]
+    return b""
+
+
+def exe_texts(image: bytes) -> set:
+    """The Japanese texts among the exe's literals, each as far as its NUL."""
+    texts = set()
+    for run in re.findall(rb"[^\0]{4,}(?=\0)", read_only_data(image)):
+        try:
+            text = run.decode("cp932")
+        except UnicodeDecodeError:
+            continue
+        if len(JAPANESE.findall(text)) >= 2:
+            texts.add(text)
+    return texts
+
+
 def program_labels(tree: Path) -> set:
     labels = {unescape(t) for t in re.findall(r'"(?:\\.|[^"\\\n])*"', (tree / "res/CertSetup.rc").read_text("utf-8"))}
     for text in NOT_MESSAGES:
         labels.update(text.split("\0"))
     return labels
-
-
-def program_version(tree: Path) -> str:
-    return re.search(r'VALUE "FileVersion", "([0-9.]+)"', (tree / "res/CertSetup.rc").read_text("utf-8")).group(1)
 
 
 def png_size(path: Path) -> tuple:
@@ -118,6 +143,15 @@ def main(tree: str, exe: str) -> int:
     for shape, text in messages.items():
         if text.encode("cp932") + b"\0" not in image:
             faults.append(f"the exe does not hold the cp932 bytes of {text!r}")
+    # The other way round, so that a text written in a shape the reading of the sources does not
+    # know (in a macro's argument, in a file of another kind) fails here instead of going unchecked.
+    sources = source_files(tree_path, exe_path)
+    read = {piece for path in sources for text in literals(path) for piece in text.split("\0")}
+    in_exe = exe_texts(image)
+    if not in_exe:
+        faults.append("the exe's .rdata holds no Japanese text: the exe is not read as it is laid out")
+    for text in sorted(in_exe - read):
+        faults.append(f"the exe holds {text!r}, which the reading of the sources did not find")
 
     quoted = set()
     for block in re.findall(r'<pre class="message">(.*?)</pre>', guide, re.S):

@@ -31,7 +31,21 @@ planted=(
   winspool.drv   # Wine's file dialog, which imports it
   compstui.dll   # Wine's winspool
 )
-mapfile -t listed < <(sed -n '/kLoadedByBareName\[\] = {/,/^};/s/^ *"\([a-z0-9]*\.[a-z]*\)".*/\1/p' framework/SystemDlls.cpp)
+# The program's table, one entry a line; a line of another shape in it stops the test, so that no
+# entry goes unread.
+table=$(sed -n '/^const LPCSTR kLoadedByBareName\[\] = {$/,/^};$/p' framework/SystemDlls.cpp | sed '1d;$d')
+odd=$(grep -v '^    "[a-z0-9]*\.[a-z]*", *// ' <<<"$table" || true)
+if [ -z "$table" ] || [ -n "$odd" ]; then
+  echo "planted_dll_test: framework/SystemDlls.cpp's kLoadedByBareName is not one" \
+    "'    \"name.dll\",  // why' a line${odd:+; these lines are not:}" >&2
+  [ -z "$odd" ] || echo "$odd" >&2
+  exit 1
+fi
+listed=()
+while IFS= read -r line; do
+  line=${line#*\"}
+  listed+=("${line%%\"*}")
+done <<<"$table"
 # Wine's own user32 imports version.dll, so Wine loads a copy in the exe's folder for any program
 # that imports user32, before the program runs at all; Windows' user32 imports no version.dll.
 unplanted=$(comm -23 <(printf '%s\n' "${listed[@]}" | grep -vx version.dll | sort) <(printf '%s\n' "${planted[@]}" | sort))

@@ -2,9 +2,7 @@
 // standard one; a failure leaves none and is told with the file's name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "base64/ShowBase64Dlg.h"
 #include "tests/unit/Base64Text.h"
 #include "tests/unit/MessageBoxRecorder.h"
+#include "tests/unit/ScriptedReads.h"
 #include "tests/unit/TempFile.h"
 
 namespace {
@@ -31,60 +30,21 @@ std::string SampleBytes(size_t count) {
     return bytes;
 }
 
-struct ReadRequest {
-    size_t carried;  // bytes already in the buffer in front of where this read writes
-    DWORD count;
-};
-
-// A file whose reads deliver at most the next of the given counts, round and round, and that can
-// fail its size query or one of its reads.
-class CScriptedFile : public CFileReader {
-public:
-    CScriptedFile(std::string bytes, std::vector<DWORD> deliveries)
-        : m_bytes(std::move(bytes)),
-          m_deliveries(std::move(deliveries)),
-          m_sizeLow(static_cast<DWORD>(m_bytes.size())) {}
-
-    DWORD GetFileSize(LPDWORD lpFileSizeHigh) override {
-        *lpFileSizeHigh = m_sizeHigh;
-        ::SetLastError(m_sizeError);
-        return m_sizeError ? INVALID_FILE_SIZE : m_sizeLow;
-    }
-
-    BOOL ReadFile(LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead) override {
-        auto* buffer = static_cast<char*>(lpBuffer);
-        if (!m_firstBuffer) m_firstBuffer = buffer;
-        m_requests.push_back({static_cast<size_t>(buffer - m_firstBuffer), nNumberOfBytesToRead});
-        if (m_requests.size() - 1 == m_failingRead) {
-            ::SetLastError(m_readError);
-            return FALSE;
-        }
-        const size_t delivery = m_deliveries[(m_requests.size() - 1) % m_deliveries.size()];
-        const size_t count = std::min({size_t{nNumberOfBytesToRead}, delivery, m_bytes.size() - m_offset});
-        std::memcpy(buffer, m_bytes.data() + m_offset, count);
-        m_offset += count;
-        *lpNumberOfBytesRead = static_cast<DWORD>(count);
-        return TRUE;
-    }
-
-    std::string m_bytes;
-    std::vector<DWORD> m_deliveries;
-    DWORD m_sizeLow;
-    DWORD m_sizeHigh = 0;
-    DWORD m_sizeError = NO_ERROR;
-    size_t m_failingRead = SIZE_MAX;
-    DWORD m_readError = 0;
-    std::vector<ReadRequest> m_requests;
-
-private:
-    const char* m_firstBuffer = nullptr;
-    size_t m_offset = 0;
-};
-
+// The picked file as a real one with these bytes, read through the scripted calls, which start each
+// test as the system's.
 class Base64FileText : public testing::Test {
 protected:
-    Base64ReadResult Read(CFileReader& file) { return ReadBase64Text(file, m_encoder, m_result); }
+    void SetUp() override { scripted_reads::Reset(); }
+    void TearDown() override { scripted_reads::Reset(); }
+
+    Base64ReadResult Read(const std::string& bytes) {
+        const TempFile temp(bytes);
+        CInputFile file(temp.Path());
+        EXPECT_TRUE(file.IsOpen());
+        return ReadBase64Text(file, m_encoder, m_result);
+    }
     std::string Text() const { return std::string(m_result.m_strText); }
+    static const std::vector<scripted_reads::Request>& Requests() { return scripted_reads::Requests(); }
 
     CCertSetupDlg m_encoder;
     CShowBase64Dlg m_result;
@@ -95,13 +55,17 @@ protected:
 TEST_F(Base64FileText, EveryChunkingOfTheReadsGivesTheStandardText) {
     const std::vector<DWORD> chunkings[] = {{255}, {1}, {2}, {4}, {128}, {254}, {100, 7, 254, 1, 2}};
     for (size_t size : {1, 2, 3, 254, 255, 256, 510, 1000, 4099}) {
+        const std::string bytes = SampleBytes(size);
+        const TempFile temp(bytes);
         for (const std::vector<DWORD>& deliveries : chunkings) {
             SCOPED_TRACE(testing::Message() << size << " bytes delivered at most " << deliveries[0] << ", ...");
-            CScriptedFile file(SampleBytes(size), deliveries);
+            scripted_reads::Reset();
+            scripted_reads::DeliverAtMost(deliveries);
+            CInputFile file(temp.Path());
             CShowBase64Dlg result;
             ASSERT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result).status);
-            EXPECT_EQ(Encode(file.m_bytes), std::string(result.m_strText));
-            for (const ReadRequest& request : file.m_requests) {
+            EXPECT_EQ(Encode(bytes), std::string(result.m_strText));
+            for (const scripted_reads::Request& request : Requests()) {
                 // Carried bytes and the read together never exceed one chunk of 255.
                 EXPECT_LT(request.carried, 3u);
                 EXPECT_LE(request.carried + request.count, 255u);
@@ -112,91 +76,82 @@ TEST_F(Base64FileText, EveryChunkingOfTheReadsGivesTheStandardText) {
 }
 
 TEST_F(Base64FileText, FullReadsAskForChunksOf255AndTheRest) {
-    CScriptedFile file(SampleBytes(2 * 255 + 1), {255});
-    ASSERT_EQ(Base64Read::Complete, Read(file).status);
-    ASSERT_EQ(3u, file.m_requests.size());
+    const std::string bytes = SampleBytes(2 * 255 + 1);
+    ASSERT_EQ(Base64Read::Complete, Read(bytes).status);
+    ASSERT_EQ(3u, Requests().size());
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(0u, file.m_requests[i].carried) << i;
-        EXPECT_EQ(i < 2 ? 255u : 1u, file.m_requests[i].count) << i;
+        EXPECT_EQ(0u, Requests()[i].carried) << i;
+        EXPECT_EQ(i < 2 ? 255u : 1u, Requests()[i].count) << i;
     }
-    EXPECT_EQ(Encode(file.m_bytes), Text());
+    EXPECT_EQ(Encode(bytes), Text());
 }
 
 TEST_F(Base64FileText, AnEmptyFileIsNotReadAndGivesNoText) {
-    CScriptedFile file("", {255});
-    EXPECT_EQ(Base64Read::Complete, Read(file).status);
-    EXPECT_TRUE(file.m_requests.empty());
+    EXPECT_EQ(Base64Read::Complete, Read("").status);
+    EXPECT_TRUE(Requests().empty());
     EXPECT_EQ("", Text());
 }
 
 TEST_F(Base64FileText, AFileThatEndsBeforeItsSizeGivesTheTextOfEveryByteRead) {
-    CScriptedFile file(SampleBytes(100), {7});
-    file.m_sizeLow = 300;
-    EXPECT_EQ(Base64Read::Complete, Read(file).status);
-    EXPECT_EQ(Encode(file.m_bytes), Text()) << "the last short group must still be encoded, padded";
+    const std::string bytes = SampleBytes(100);
+    scripted_reads::DeliverAtMost({7});
+    scripted_reads::SizeIs(300);
+    EXPECT_EQ(Base64Read::Complete, Read(bytes).status);
+    EXPECT_EQ(Encode(bytes), Text()) << "the last short group must still be encoded, padded";
 }
 
 TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
     struct Case {
         const char* name;
-        void (*arrange)(CScriptedFile&);
+        void (*arrange)();
         Base64ReadResult expected;
         size_t reads;
     };
     const Case cases[] = {
         {"first read fails",
-         [](CScriptedFile& f) {
-             f.m_failingRead = 0;
-             f.m_readError = ERROR_LOCK_VIOLATION;
-         },
+         [] { scripted_reads::FailAfter(0, ERROR_LOCK_VIOLATION); },
          {Base64Read::Failed, ERROR_LOCK_VIOLATION},
          1},
         {"read fails part-way, after short reads",
-         [](CScriptedFile& f) {
-             f.m_deliveries = {100};
-             f.m_failingRead = 3;
-             f.m_readError = ERROR_CRC;
+         [] {
+             scripted_reads::DeliverAtMost({100});
+             scripted_reads::FailAfter(3, ERROR_CRC);
          },
          {Base64Read::Failed, ERROR_CRC},
          4},
         {"size query fails",
-         [](CScriptedFile& f) { f.m_sizeError = ERROR_INVALID_HANDLE; },
+         [] { scripted_reads::SizeIs(0, 0, ERROR_INVALID_HANDLE); },
          {Base64Read::Failed, ERROR_INVALID_HANDLE},
          0},
-        {"4 GiB",
-         [](CScriptedFile& f) {
-             f.m_sizeHigh = 1;
-             f.m_sizeLow = 0;
-         },
-         {Base64Read::TooLarge, 0},
-         0},
+        {"4 GiB", [] { scripted_reads::SizeIs(0, 1); }, {Base64Read::TooLarge, 0}, 0},
         {"4 GiB less one byte: the low part looks like a failure",
-         [](CScriptedFile& f) { f.m_sizeLow = INVALID_FILE_SIZE; },
+         [] { scripted_reads::SizeIs(INVALID_FILE_SIZE); },
          {Base64Read::TooLarge, 0},
          0},
         {"one byte more than a string can hold the text of",
-         [](CScriptedFile& f) { f.m_sizeLow = kMaxBase64InputBytes + 1; },
+         [] { scripted_reads::SizeIs(kMaxBase64InputBytes + 1); },
          {Base64Read::TooLarge, 0},
          0},
     };
+    const TempFile temp(SampleBytes(1000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CScriptedFile file(SampleBytes(1000), {255});
-        c.arrange(file);
+        scripted_reads::Reset();
+        c.arrange();
+        CInputFile file(temp.Path());
         CShowBase64Dlg result;
         const Base64ReadResult outcome = ReadBase64Text(file, m_encoder, result);
         EXPECT_EQ(c.expected.status, outcome.status);
         EXPECT_EQ(c.expected.error, outcome.error);
-        EXPECT_EQ(c.reads, file.m_requests.size());
+        EXPECT_EQ(c.reads, Requests().size());
         EXPECT_EQ("", std::string(result.m_strText));
     }
 }
 
 TEST_F(Base64FileText, ATextTooLargeForMemoryRunsOutBeforeTheFirstRead) {
-    CScriptedFile file("", {255});
-    file.m_sizeLow = kMaxBase64InputBytes;
-    EXPECT_THROW(Read(file), std::bad_alloc);
-    EXPECT_TRUE(file.m_requests.empty());
+    scripted_reads::SizeIs(kMaxBase64InputBytes);
+    EXPECT_THROW(Read(""), std::bad_alloc);
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(Base64FileText, ThePlatformsFileCallsGiveTheStandardText) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "placement/DirectoryListing.h"
+#include "platform/DirectoryListing.h"
 
 namespace {
 

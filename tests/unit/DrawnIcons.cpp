@@ -1,7 +1,7 @@
 // Takes the place of the system's icon drawing in the test build, and passes it on.
 #include "tests/unit/DrawnIcons.h"
 
-#include "framework/PaintDC.h"
+#include "platform/DrawIcon.h"
 
 namespace {
 std::vector<DrawnIcon> g_drawn;

@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "framework/MessageBox.h"
+#include "platform/MessageBoxShow.h"
 
 namespace {
 std::vector<RecordedMessageBox> g_shown;

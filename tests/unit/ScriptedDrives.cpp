@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "placement/DriveQueries.h"
+#include "platform/DriveQueries.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-extern "C" void* __stack_chk_guard;
+#include "framework/StackGuard.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ TEST(StackGuard, AnOverrunBufferEndsTheProcessOnReturn) {
 // A guard left at the value it is built with would be the same in every copy of the program, and an
 // attacker who knows it could write it back over itself.
 TEST(StackGuard, IsSeededBeforeTheProgramRuns) {
-    const std::uintptr_t builtIn = 0x5C3A9E17u;
-    EXPECT_NE(builtIn, reinterpret_cast<std::uintptr_t>(__stack_chk_guard));
+    EXPECT_NE(kBuiltInStackGuard, reinterpret_cast<std::uintptr_t>(__stack_chk_guard));
 }
 
 // A guard seeded from little, such as the process number or the tick count alone, differs from

@@ -1,5 +1,5 @@
 // The system's listing calls, kept apart so that tests can link counted ones in their place.
-#include "placement/DirectoryListing.h"
+#include "platform/DirectoryListing.h"
 
 HANDLE OpenDirectoryListing(LPCSTR pattern, LPWIN32_FIND_DATAA entry) { return ::FindFirstFileA(pattern, entry); }
 

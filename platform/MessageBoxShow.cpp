@@ -1,5 +1,5 @@
-// The real message box, kept apart so that tests can link a scripted one in its place.
-#include "framework/MessageBox.h"
+// The system's message box, kept apart so that tests can link a scripted one in its place.
+#include "platform/MessageBoxShow.h"
 
 int AfxShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nStyle) {
     return ::MessageBoxA(hWndOwner, lpszText, lpszCaption, nStyle);

@@ -1,5 +1,5 @@
 // The system's drive queries, kept apart so that tests can link scripted drives in their place.
-#include "placement/DriveQueries.h"
+#include "platform/DriveQueries.h"
 
 DWORD ListLogicalDrives(DWORD length, LPSTR buffer) { return ::GetLogicalDriveStringsA(length, buffer); }
 
