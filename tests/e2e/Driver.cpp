@@ -128,7 +128,7 @@ HWND RunningCertSetup::Focus() const {
 }
 
 bool RunningCertSetup::ButtonsAre(bool enabled) const {
-    for (int id : {kStartButton, kBase64Button, IDCANCEL})
+    for (int id : kCommandButtons)
         if ((::IsWindowEnabled(Control(id)) != FALSE) != enabled) return false;
     return true;
 }

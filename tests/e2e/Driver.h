@@ -6,16 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "app/CommandButtons.h"
+#include "res/resource.h"
 #include "tests/common/UserInteraction.h"
 
 namespace e2e {
 
 constexpr DWORD kTimeoutMs = 20000;
 
-// The program's controls that the tests reach by number, and its result dialog's caption.
-constexpr int kStartButton = 1002;
-constexpr int kBase64Button = 1004;
-constexpr int kResultTextBox = 1005;
+// The program's controls are reached by the numbers of res/resource.h. Its result dialog's caption:
 inline const std::string kResultCaption = "Base64エンコード結果";
 // A message box's text, in the system's own dialog.
 constexpr int kMessageBoxText = 0xFFFF;
@@ -49,7 +48,7 @@ public:
     void ClickButton(int id) const { Click(Control(id)); }
     // The window that has the keyboard focus in the program's user-interface thread.
     HWND Focus() const;
-    // 1002, 1004 and IDCANCEL all enabled (true) or all disabled (false).
+    // The command buttons, which the command lock holds, all enabled (true) or all disabled (false).
     bool ButtonsAre(bool enabled) const;
 
     // Visible dialogs of the program other than the main one: the picker, a message box, the

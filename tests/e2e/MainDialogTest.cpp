@@ -19,8 +19,8 @@ struct ExpectedControl {
 };
 
 const ExpectedControl kMainControls[] = {
-    {kStartButton, "Button", 0x50010000, "開始"},
-    {kBase64Button, "Button", 0x50010000, "Base64表示"},
+    {IDC_START, "Button", 0x50010000, "開始"},
+    {IDC_BASE64, "Button", 0x50010000, "Base64表示"},
     {IDCANCEL, "Button", 0x50010000, "終了"},
     {0xFFFF, "Static", 0x50020000,
      "ホルネッタ for ナレフカ Officeで\n\nCERTKEY.PFXファイルが作成されたSDカードを接続後\n\n"
@@ -69,8 +69,8 @@ TEST(MainDialog, OpensCentredOnTheScreen) {
 
 TEST(MainDialog, FocusStartsOnStartAndTabVisitsTheThreeButtons) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
-    for (int next : {kBase64Button, IDCANCEL, kStartButton}) {
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(IDC_START); }));
+    for (int next : {IDC_BASE64, IDCANCEL, IDC_START}) {
         PressKey(app.Focus(), VK_TAB);
         EXPECT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(next); })) << "to " << next;
     }
@@ -78,7 +78,7 @@ TEST(MainDialog, FocusStartsOnStartAndTabVisitsTheThreeButtons) {
 
 TEST(MainDialog, EnterRightAfterStartPressesStart) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(IDC_START); }));
     PressKey(app.Focus(), VK_RETURN);
     HWND picker = app.WaitForFileDialog();
     ASSERT_TRUE(picker) << "Enter did not start the Start command";
@@ -91,7 +91,7 @@ class EveryWayOut : public testing::TestWithParam<const char*> {};
 
 TEST_P(EveryWayOut, EndsTheProgram) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(IDC_START); }));
     const std::string way = GetParam();
     if (way == "Esc") PressKey(app.Focus(), VK_ESCAPE);
     if (way == "終了") app.ClickButton(IDCANCEL);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(MainDialog, EveryWayOut, testing::Values("Esc", "終了
 TEST(MainDialog, NamesItsRegistryRootButWritesNothingUnderIt) {
     {
         RunningCertSetup app;
-        HWND picker = app.OpenPicker(kStartButton);
+        HWND picker = app.OpenPicker(IDC_START);
         ASSERT_TRUE(picker);
         ASSERT_TRUE(app.CancelPicker(picker));
         app.ClickButton(IDCANCEL);
@@ -132,7 +132,7 @@ TEST_P(BothCommands, PickerLocksTheButtonsAndCancellingShowsNothing) {
     EXPECT_TRUE(app.StaysWithOnlyMainDialog());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(kStartButton, kBase64Button));
+INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(IDC_START, IDC_BASE64));
 
 // Message boxes take their caption from the program's file name, whatever the user renamed it to. "ソ"
 // and "表" end in 0x5C, the byte of a backslash: the name stays whole all the same.
@@ -150,7 +150,7 @@ TEST_P(RenamedProgram, CaptionsItsBoxesWithItsOwnName) {
     WriteBytes(certificate, "abc");
 
     RunningCertSetup app(exe);
-    ASSERT_TRUE(app.PickFile(kStartButton, certificate));
+    ASSERT_TRUE(app.PickFile(IDC_START, certificate));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box) << "no box after the search";
     EXPECT_EQ(kNotFoundText, MessageBoxText(box));
