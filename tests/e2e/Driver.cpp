@@ -25,6 +25,19 @@ std::string FromWide(const std::wstring& wide) {
 
 }  // namespace
 
+DialogTemplate ShippedDialogTemplate(UINT id) {
+    const char* shipped = std::getenv("CERTSETUP_EXE");
+    const std::wstring exe = shipped ? Wide(UnixToWindowsPath(shipped)) : std::wstring();
+    HMODULE resources = shipped ? ::LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE) : nullptr;
+    if (!resources) {
+        ADD_FAILURE() << "cannot read the resources of CERTSETUP_EXE: error " << ::GetLastError();
+        return {};
+    }
+    const DialogTemplate dialog = ReadDialogTemplate(resources, id);
+    ::FreeLibrary(resources);
+    return dialog;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {

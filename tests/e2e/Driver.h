@@ -8,6 +8,7 @@
 
 #include "app/CommandButtons.h"
 #include "res/resource.h"
+#include "tests/common/DialogTemplate.h"
 #include "tests/common/UserInteraction.h"
 
 namespace e2e {
@@ -18,6 +19,9 @@ constexpr DWORD kTimeoutMs = 20000;
 inline const std::string kResultCaption = "Base64エンコード結果";
 // A message box's text, in the system's own dialog.
 constexpr int kMessageBoxText = 0xFFFF;
+
+// A dialog template of the program that CERTSETUP_EXE names, read from its resources.
+DialogTemplate ShippedDialogTemplate(UINT id);
 
 // Polls until the condition holds; false when the time runs out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs);
