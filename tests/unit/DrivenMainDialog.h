@@ -24,6 +24,11 @@ protected:
 private:
     static void CALLBACK OnTimer(HWND dialog, UINT, UINT_PTR, DWORD);
     void Step();
+    bool CommandButtonsLocked() const;
+    void GiveUpWhenOverdue();
+    HWND OtherDialog() const;
+    void Answer(HWND other, bool locked);
+    void ClickNext();
 
     std::vector<int> m_clicks;
     const char* m_file;
