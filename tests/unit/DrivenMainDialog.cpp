@@ -83,6 +83,10 @@ void CDrivenCertSetupDlg::Answer(HWND other, bool locked) {
     const std::string lock = locked ? ", locked" : ", not locked";
     if (HWND field = FileNameField(other)) {
         m_steps.push_back("picker" + lock);
+        if (!m_file) {
+            ::PostMessageA(other, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
         ::SetWindowTextA(field, m_file);
     } else {
         m_steps.push_back("result " + WindowText(::GetDlgItem(other, IDC_BASE64_TEXT)) + lock);
@@ -99,5 +103,10 @@ void CDrivenCertSetupDlg::ClickNext() {
         return;
     }
     const int id = m_clicks[m_next++];
-    ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
+    HWND button = ::GetDlgItem(m_hWnd, id);
+    if (!button) {
+        m_steps.push_back("no button " + std::to_string(id));
+        return;
+    }
+    ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
