@@ -20,7 +20,6 @@ TEST(Base64Command, AReadThatFailsPartWayShowsOneNoticeNoResultAndGivesTheButton
     CDrivenCertSetupDlg dialog({IDC_BASE64}, certificate.Path());
     theApp.m_pMainWnd = &dialog;
     const INT_PTR ended = dialog.DoModal();
-    theApp.m_pMainWnd = nullptr;
     const int reads = failing_reads::Count();
     failing_reads::Reset();
 
