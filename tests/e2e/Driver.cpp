@@ -327,27 +327,7 @@ std::string PrinterPortCapture() { return RunFolder() + "\\lpt1"; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { WriteBytes(Wide(path), bytes); }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-    EXPECT_EQ(bytes.size(), written) << path;
-}
-
 std::string ReadBytes(const std::string& path) { return ReadBytes(Wide(path)); }
-
-std::string ReadBytes(const std::wstring& path) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes(::GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    ::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
-    ::CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
 
 void SaveScreenshot(HWND window, const std::string& name) {
     const char* folder = std::getenv("CERTSETUP_SCREENSHOTS");

@@ -9,6 +9,7 @@
 #include "app/CommandButtons.h"
 #include "res/resource.h"
 #include "tests/common/DialogTemplate.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/UserInteraction.h"
 
 namespace e2e {
@@ -103,8 +104,8 @@ std::string ReadBytes(const std::string& path);
 // The same for names that code page 932 cannot hold, and, given with the \\?\ prefix, for names that
 // the plain calls read as a device or trim.
 void MakeFolder(const std::wstring& folder);
-void WriteBytes(const std::wstring& path, const std::string& bytes);
-std::string ReadBytes(const std::wstring& path);
+using ::ReadBytes;
+using ::WriteBytes;
 // A folder on the Unix side, as the program sees it (through drive Z:).
 std::string UnixToWindowsPath(const std::string& unixPath);
 
