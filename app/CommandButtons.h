@@ -1,5 +1,5 @@
 // The main dialog's buttons that start a command or end the program: the command lock disables
-// exactly these, and they are all of template 102's push buttons.
+// exactly these, and they are all of IDD_CERTSETUP_DIALOG's push buttons.
 #pragma once
 
 #include <windows.h>

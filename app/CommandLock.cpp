@@ -3,7 +3,7 @@
 
 CCommandLock::CCommandLock(CWnd& dialog) : m_engaged(true) {
     for (size_t i = 0; i < std::size(kCommandButtons); ++i) m_buttons[i] = dialog.GetDlgItem(kCommandButtons[i]);
-    for (CWnd* button : m_buttons) button->EnableWindow(FALSE);
+    EnableButtons(FALSE);
 }
 
 CCommandLock::~CCommandLock() { Release(); }
@@ -11,5 +11,12 @@ CCommandLock::~CCommandLock() { Release(); }
 void CCommandLock::Release() {
     if (!m_engaged) return;
     m_engaged = false;
-    for (CWnd* button : m_buttons) button->EnableWindow(TRUE);
+    EnableButtons(TRUE);
+}
+
+// A button that the template lacks cannot be clicked, so there is nothing of it to hold; the
+// template test names the mismatch.
+void CCommandLock::EnableButtons(BOOL enable) {
+    for (CWnd* button : m_buttons)
+        if (button) button->EnableWindow(enable);
 }

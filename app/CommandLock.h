@@ -19,6 +19,8 @@ public:
     void Release();
 
 private:
+    void EnableButtons(BOOL enable);
+
     CWnd* m_buttons[std::size(kCommandButtons)];
     bool m_engaged;
 };

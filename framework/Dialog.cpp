@@ -16,8 +16,12 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate
 
 INT_PTR CDialog::DoModal() {
     LPCSTR name = MAKEINTRESOURCEA(m_nIDTemplate);
-    return ::DialogBoxParamA(AfxFindResourceHandle(name, RT_DIALOG), name, OwnerWindow(), &CDialog::DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = ::DialogBoxParamA(AfxFindResourceHandle(name, RT_DIALOG), name, OwnerWindow(),
+                                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    // An ended main dialog is no window to own boxes or dialogs any more.
+    CWinApp* app = AfxGetApp();
+    if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    return result;
 }
 
 BOOL CDialog::OnInitDialog() {

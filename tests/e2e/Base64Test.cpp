@@ -78,7 +78,7 @@ void ExpectIdleAfter(const RunningCertSetup& app, HWND closed) {
 void ExpectResultThenClose(const RunningCertSetup& app, const std::string& expected, DWORD timeoutMs = kTimeoutMs) {
     HWND result = WaitForResult(app, timeoutMs);
     ASSERT_TRUE(result);
-    EXPECT_EQ(expected, WindowText(::GetDlgItem(result, kResultTextBox)));
+    EXPECT_EQ(expected, WindowText(::GetDlgItem(result, IDC_BASE64_TEXT)));
     ExpectLockedWhileOpen(app, result);
     Click(::GetDlgItem(result, IDOK));
     ExpectIdleAfter(app, result);
@@ -94,7 +94,7 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfSmallFiles) {
         const std::string path = folder + "\\" + std::to_string(size) + ".pfx";
         const std::string bytes = SampleBytes(size);
         WriteBytes(path, bytes);
-        ASSERT_TRUE(app.PickFile(kBase64Button, path));
+        ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
         ExpectResultThenClose(app, ReferenceBase64(bytes));
     }
 }
@@ -105,7 +105,7 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfA100KBFileWithNulBytes) 
     const std::string path = ScratchFolder() + "\\large.pfx";
     const std::string bytes = SampleBytes(100003);
     WriteBytes(path, bytes);
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     ExpectResultThenClose(app, ReferenceBase64(bytes), 180000);
 }
 
@@ -115,11 +115,11 @@ TEST_P(WaysToCloseTheResult, EndTheDialogAndReleaseTheButtons) {
     RunningCertSetup app;
     const std::string path = ScratchFolder() + "\\abc.pfx";
     WriteBytes(path, "abc");
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     HWND result = WaitForResult(app);
     ASSERT_TRUE(result);
     HWND ok = ::GetDlgItem(result, IDOK);
-    HWND box = ::GetDlgItem(result, kResultTextBox);
+    HWND box = ::GetDlgItem(result, IDC_BASE64_TEXT);
     EXPECT_EQ("YWJj", WindowText(box));
     ASSERT_TRUE(WaitUntil([&] { return app.Focus() == ok; })) << "OK should have the focus when it opens";
     ExpectLockedWhileOpen(app, result);
@@ -153,11 +153,11 @@ TEST(Base64Display, AFileAnotherProgramHoldsGivesAnEmptyBoxAndTheProgramGoesOn) 
     WriteBytes(path, "held");
     HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     ExpectResultThenClose(app, "");
     ::CloseHandle(held);
 
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     ExpectResultThenClose(app, "aGVsZA==");
 }
 
@@ -167,10 +167,10 @@ TEST(Base64Display, ThePickedFileIsFreeWhileTheResultShows) {
     RunningCertSetup app;
     const std::string path = ScratchFolder() + "\\free.pfx";
     WriteBytes(path, "free");
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     HWND result = WaitForResult(app);
     ASSERT_TRUE(result);
-    EXPECT_EQ("ZnJlZQ==", WindowText(::GetDlgItem(result, kResultTextBox)));
+    EXPECT_EQ("ZnJlZQ==", WindowText(::GetDlgItem(result, IDC_BASE64_TEXT)));
     HANDLE alone = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, alone) << "the program still holds the file: error " << ::GetLastError();
     if (alone != INVALID_HANDLE_VALUE) ::CloseHandle(alone);
@@ -182,7 +182,7 @@ TEST(Base64Display, AFileOf4GiBIsRefusedByNameWithoutAResult) {
     RunningCertSetup app;
     const std::string path = ScratchFolder() + "\\4GiB.pfx";
     WriteSparseFile(path, 4LL << 30);
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ("ファイルが大きすぎるため、Base64表示できません。\n\n(" + path + ") ", MessageBoxText(box));
@@ -198,7 +198,7 @@ TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
     const std::string folder = ScratchFolder();
     const std::string path = folder + "\\1GiB.pfx";
     WriteSparseFile(path, 1LL << 30);
-    ASSERT_TRUE(app.PickFile(kBase64Button, path));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ("メモリが不足しているため、操作を完了できませんでした。", MessageBoxText(box));
@@ -211,6 +211,6 @@ TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
 
     const std::string small = folder + "\\small.pfx";
     WriteBytes(small, "ok");
-    ASSERT_TRUE(app.PickFile(kBase64Button, small));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, small));
     ExpectResultThenClose(app, "b2s=");
 }

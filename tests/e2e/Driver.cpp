@@ -25,6 +25,19 @@ std::string FromWide(const std::wstring& wide) {
 
 }  // namespace
 
+DialogTemplate ShippedDialogTemplate(UINT id) {
+    const char* shipped = std::getenv("CERTSETUP_EXE");
+    const std::wstring exe = shipped ? Wide(UnixToWindowsPath(shipped)) : std::wstring();
+    HMODULE resources = shipped ? ::LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE) : nullptr;
+    if (!resources) {
+        ADD_FAILURE() << "cannot read the resources of CERTSETUP_EXE: error " << ::GetLastError();
+        return {};
+    }
+    const DialogTemplate dialog = ReadDialogTemplate(resources, id);
+    ::FreeLibrary(resources);
+    return dialog;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
@@ -128,7 +141,7 @@ HWND RunningCertSetup::Focus() const {
 }
 
 bool RunningCertSetup::ButtonsAre(bool enabled) const {
-    for (int id : {kStartButton, kBase64Button, IDCANCEL})
+    for (int id : kCommandButtons)
         if ((::IsWindowEnabled(Control(id)) != FALSE) != enabled) return false;
     return true;
 }
@@ -314,27 +327,7 @@ std::string PrinterPortCapture() { return RunFolder() + "\\lpt1"; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { WriteBytes(Wide(path), bytes); }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-    EXPECT_EQ(bytes.size(), written) << path;
-}
-
 std::string ReadBytes(const std::string& path) { return ReadBytes(Wide(path)); }
-
-std::string ReadBytes(const std::wstring& path) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes(::GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    ::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
-    ::CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
 
 void SaveScreenshot(HWND window, const std::string& name) {
     const char* folder = std::getenv("CERTSETUP_SCREENSHOTS");

@@ -6,19 +6,23 @@
 #include <functional>
 #include <string>
 
+#include "app/CommandButtons.h"
+#include "res/resource.h"
+#include "tests/common/DialogTemplate.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/UserInteraction.h"
 
 namespace e2e {
 
 constexpr DWORD kTimeoutMs = 20000;
 
-// The program's controls that the tests reach by number, and its result dialog's caption.
-constexpr int kStartButton = 1002;
-constexpr int kBase64Button = 1004;
-constexpr int kResultTextBox = 1005;
+// The program's controls are reached by the numbers of res/resource.h. Its result dialog's caption:
 inline const std::string kResultCaption = "Base64エンコード結果";
 // A message box's text, in the system's own dialog.
 constexpr int kMessageBoxText = 0xFFFF;
+
+// A dialog template of the program that CERTSETUP_EXE names, read from its resources.
+DialogTemplate ShippedDialogTemplate(UINT id);
 
 // Polls until the condition holds; false when the time runs out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kTimeoutMs);
@@ -49,7 +53,7 @@ public:
     void ClickButton(int id) const { Click(Control(id)); }
     // The window that has the keyboard focus in the program's user-interface thread.
     HWND Focus() const;
-    // 1002, 1004 and IDCANCEL all enabled (true) or all disabled (false).
+    // The command buttons, which the command lock holds, all enabled (true) or all disabled (false).
     bool ButtonsAre(bool enabled) const;
 
     // Visible dialogs of the program other than the main one: the picker, a message box, the
@@ -100,8 +104,8 @@ std::string ReadBytes(const std::string& path);
 // The same for names that code page 932 cannot hold, and, given with the \\?\ prefix, for names that
 // the plain calls read as a device or trim.
 void MakeFolder(const std::wstring& folder);
-void WriteBytes(const std::wstring& path, const std::string& bytes);
-std::string ReadBytes(const std::wstring& path);
+using ::ReadBytes;
+using ::WriteBytes;
 // A folder on the Unix side, as the program sees it (through drive Z:).
 std::string UnixToWindowsPath(const std::string& unixPath);
 

@@ -3,58 +3,38 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/common/Widen.h"
 #include "tests/e2e/Driver.h"
 
 using namespace e2e;
 
-namespace {
-
-struct ExpectedControl {
-    int id;
-    const char* className;
-    LONG style;
-    const char* text;
-};
-
-const ExpectedControl kMainControls[] = {
-    {kStartButton, "Button", 0x50010000, "開始"},
-    {kBase64Button, "Button", 0x50010000, "Base64表示"},
-    {IDCANCEL, "Button", 0x50010000, "終了"},
-    {0xFFFF, "Static", 0x50020000,
-     "ホルネッタ for ナレフカ Officeで\n\nCERTKEY.PFXファイルが作成されたSDカードを接続後\n\n"
-     "開始ボタンからクライアント証明書を選択してください。"},
-    {0xFFFF, "Button", 0x50000007, "SDカードを利用する"},
-    {0xFFFF, "Button", 0x50000007, "SDカードを利用しない"},
-    {0xFFFF, "Static", 0x50020000, "Base64表示ボタンを押して\n\nクライアント証明書を選択してください。"},
-};
-
-bool IsPushButton(const ExpectedControl& control) { return control.style == 0x50010000; }
-
-}  // namespace
-
+// The running dialog against its template in the shipped program: the dialog manager made each
+// control of it, in its order, and its texts read right through the program's code page.
 TEST(MainDialog, ShowsCaptionAndEveryControlInTemplateOrder) {
+    const DialogTemplate design = ShippedDialogTemplate(IDD_CERTSETUP_DIALOG);
+    ASSERT_FALSE(design.items.empty());
     RunningCertSetup app;
     ASSERT_TRUE(app.MainDialog());
 
-    EXPECT_EQ("クライアント証明書設定ツール for ホルネッタ", WindowText(app.MainDialog()));
+    EXPECT_EQ(design.caption, WindowText(app.MainDialog()));
     // The system adds WS_CLIPSIBLINGS to every top-level window and DS_3DLOOK to every dialog.
-    EXPECT_EQ(0x90C000C0u, static_cast<DWORD>(Style(app.MainDialog())) & ~(WS_CLIPSIBLINGS | DS_3DLOOK));
-    EXPECT_TRUE(::GetWindowLongA(app.MainDialog(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_EQ(design.style, static_cast<DWORD>(Style(app.MainDialog())) & ~(WS_CLIPSIBLINGS | DS_3DLOOK));
+    EXPECT_EQ(design.exStyle, static_cast<DWORD>(::GetWindowLongA(app.MainDialog(), GWL_EXSTYLE)) & design.exStyle);
 
     HWND child = ::GetWindow(app.MainDialog(), GW_CHILD);
-    for (const ExpectedControl& expected : kMainControls) {
-        ASSERT_TRUE(child) << "missing control for " << expected.text;
-        EXPECT_EQ(expected.id, ::GetDlgCtrlID(child) & 0xFFFF) << expected.text;
-        EXPECT_STRCASEEQ(expected.className, ClassName(child).c_str()) << expected.text;
+    for (const DialogItem& item : design.items) {
+        ASSERT_TRUE(child) << "missing control for " << item.text;
+        EXPECT_EQ(item.id & 0xFFFF, static_cast<DWORD>(::GetDlgCtrlID(child)) & 0xFFFF) << item.text;
+        EXPECT_STRCASEEQ(ClassOfItem(item).c_str(), ClassName(child).c_str()) << item.text;
         // The dialog manager marks the focused push button as the default one, as Windows does.
-        const LONG style = IsPushButton(expected) ? Style(child) & ~BS_DEFPUSHBUTTON : Style(child);
-        EXPECT_EQ(expected.style, style) << expected.text;
-        EXPECT_EQ(expected.text, WindowText(child));
+        const LONG style = IsPushButton(item) ? Style(child) & ~BS_DEFPUSHBUTTON : Style(child);
+        EXPECT_EQ(item.style, static_cast<DWORD>(style)) << item.text;
+        EXPECT_EQ(item.text, WindowText(child));
         child = ::GetWindow(child, GW_HWNDNEXT);
     }
-    EXPECT_FALSE(child) << "a control beyond the template's seven";
+    EXPECT_FALSE(child) << "a control beyond the template's " << design.items.size();
 }
 
 TEST(MainDialog, OpensCentredOnTheScreen) {
@@ -67,18 +47,26 @@ TEST(MainDialog, OpensCentredOnTheScreen) {
     EXPECT_NEAR((work.top + work.bottom) / 2, (window.top + window.bottom) / 2, 1);
 }
 
-TEST(MainDialog, FocusStartsOnStartAndTabVisitsTheThreeButtons) {
+TEST(MainDialog, FocusStartsOnTheFirstTabStopAndTabVisitsEachInTemplateOrder) {
+    const std::vector<DWORD> stops = TabStops(ShippedDialogTemplate(IDD_CERTSETUP_DIALOG));
+    ASSERT_FALSE(stops.empty());
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
-    for (int next : {kBase64Button, IDCANCEL, kStartButton}) {
-        PressKey(app.Focus(), VK_TAB);
-        EXPECT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(next); })) << "to " << next;
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(stops[0]); }));
+    for (size_t i = 1; i <= stops.size(); ++i) {
+        const HWND from = app.Focus();
+        const HWND next = app.Control(stops[i % stops.size()]);
+        PressKey(from, VK_TAB);
+        // Waits for the focus to move, not for where it should go, so that a wrong order fails at once.
+        ASSERT_TRUE(WaitUntil([&] { return app.Focus() && app.Focus() != from; }))
+            << "Tab stayed on " << WindowText(from);
+        EXPECT_EQ(next, app.Focus()) << "Tab went from " << WindowText(from) << " to " << WindowText(app.Focus())
+                                     << " instead of " << WindowText(next);
     }
 }
 
 TEST(MainDialog, EnterRightAfterStartPressesStart) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(IDC_START); }));
     PressKey(app.Focus(), VK_RETURN);
     HWND picker = app.WaitForFileDialog();
     ASSERT_TRUE(picker) << "Enter did not start the Start command";
@@ -91,7 +79,7 @@ class EveryWayOut : public testing::TestWithParam<const char*> {};
 
 TEST_P(EveryWayOut, EndsTheProgram) {
     RunningCertSetup app;
-    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(kStartButton); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == app.Control(IDC_START); }));
     const std::string way = GetParam();
     if (way == "Esc") PressKey(app.Focus(), VK_ESCAPE);
     if (way == "終了") app.ClickButton(IDCANCEL);
@@ -104,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(MainDialog, EveryWayOut, testing::Values("Esc", "終了
 TEST(MainDialog, NamesItsRegistryRootButWritesNothingUnderIt) {
     {
         RunningCertSetup app;
-        HWND picker = app.OpenPicker(kStartButton);
+        HWND picker = app.OpenPicker(IDC_START);
         ASSERT_TRUE(picker);
         ASSERT_TRUE(app.CancelPicker(picker));
         app.ClickButton(IDCANCEL);
@@ -132,7 +120,7 @@ TEST_P(BothCommands, PickerLocksTheButtonsAndCancellingShowsNothing) {
     EXPECT_TRUE(app.StaysWithOnlyMainDialog());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(kStartButton, kBase64Button));
+INSTANTIATE_TEST_SUITE_P(MainDialog, BothCommands, testing::Values(IDC_START, IDC_BASE64));
 
 // Message boxes take their caption from the program's file name, whatever the user renamed it to. "ソ"
 // and "表" end in 0x5C, the byte of a backslash: the name stays whole all the same.
@@ -150,7 +138,7 @@ TEST_P(RenamedProgram, CaptionsItsBoxesWithItsOwnName) {
     WriteBytes(certificate, "abc");
 
     RunningCertSetup app(exe);
-    ASSERT_TRUE(app.PickFile(kStartButton, certificate));
+    ASSERT_TRUE(app.PickFile(IDC_START, certificate));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box) << "no box after the search";
     EXPECT_EQ(kNotFoundText, MessageBoxText(box));

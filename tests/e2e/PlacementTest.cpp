@@ -36,7 +36,7 @@ protected:
         std::vector<std::string> texts;
         RunningCertSetup app;
         if (!app.MainDialog()) return texts;
-        if (!app.PickFile(kStartButton, m_certificate)) return texts;
+        if (!app.PickFile(IDC_START, m_certificate)) return texts;
         for (;;) {
             HWND box = nullptr;
             const bool settled = WaitUntil([&] {

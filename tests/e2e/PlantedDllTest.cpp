@@ -24,7 +24,7 @@ TEST(AmongPlantedDlls, BothCommandsRunToTheirEnd) {
     RunningCertSetup app(UnixToWindowsPath(exe), UnixToWindowsPath(folder));
     ASSERT_TRUE(app.MainDialog());
 
-    ASSERT_TRUE(app.PickFile(kStartButton, certificate));
+    ASSERT_TRUE(app.PickFile(IDC_START, certificate));
     HWND notice = app.WaitForMessageBox();
     ASSERT_TRUE(notice) << "no message box after the search";
     EXPECT_EQ(kNotFoundText, MessageBoxText(notice));
@@ -32,13 +32,13 @@ TEST(AmongPlantedDlls, BothCommandsRunToTheirEnd) {
     ASSERT_TRUE(app.WaitForClose(notice));
     ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
 
-    HWND picker = app.OpenPicker(kBase64Button);
+    HWND picker = app.OpenPicker(IDC_BASE64);
     ASSERT_TRUE(picker);
     ASSERT_TRUE(app.CancelPicker(picker));
-    ASSERT_TRUE(app.PickFile(kBase64Button, certificate));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, certificate));
     HWND result = app.WaitForDialog(kResultCaption);
     ASSERT_TRUE(result) << "no result dialog";
-    EXPECT_EQ("YWJj", WindowText(::GetDlgItem(result, kResultTextBox)));
+    EXPECT_EQ("YWJj", WindowText(::GetDlgItem(result, IDC_BASE64_TEXT)));
     Click(::GetDlgItem(result, IDOK));
     ASSERT_TRUE(app.WaitForClose(result));
     ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));

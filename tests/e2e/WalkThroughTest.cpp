@@ -65,7 +65,7 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     ASSERT_TRUE(app.MainDialog());
     SaveScreenshot(app.MainDialog(), "1-main-dialog");
 
-    HWND picker = app.OpenPicker(kStartButton);
+    HWND picker = app.OpenPicker(IDC_START);
     ASSERT_TRUE(picker);
     SaveScreenshot(picker, "2-picker");
     ChooseFile(picker, certificate);
@@ -78,10 +78,10 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     }
     ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
 
-    ASSERT_TRUE(app.PickFile(kBase64Button, certificate));
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, certificate));
     HWND result = app.WaitForDialog(kResultCaption, 5000);
     if (result) {
-        EXPECT_TRUE(BreakLinesAsWindowsDoes(::GetDlgItem(result, kResultTextBox)));
+        EXPECT_TRUE(BreakLinesAsWindowsDoes(::GetDlgItem(result, IDC_BASE64_TEXT)));
         SaveScreenshot(result, "4-base64-result");
         PressKey(result, VK_ESCAPE);
         app.WaitForClose(result);

@@ -20,7 +20,6 @@ TEST(Base64Command, AReadThatFailsPartWayShowsOneNoticeNoResultAndGivesTheButton
     CDrivenCertSetupDlg dialog({IDC_BASE64}, certificate.Path());
     theApp.m_pMainWnd = &dialog;
     const INT_PTR ended = dialog.DoModal();
-    theApp.m_pMainWnd = nullptr;
     const size_t reads = scripted_reads::Requests().size();
     scripted_reads::Reset();
 

@@ -87,6 +87,7 @@ TEST_F(DialogOwner, WithoutParentTheMainWindowOwnsItAndItOpensCentredOverIt) {
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
     EXPECT_EQ(main.wnd.m_hWnd, dialog.m_owner);
     ExpectCentredOver(main.Rect(), dialog.m_rect);
+    EXPECT_EQ(&main.wnd, theApp.m_pMainWnd);
 }
 
 // Over a minimised window it would open where the window's icon is, or off the screen.
@@ -111,12 +112,13 @@ TEST_F(DialogOwner, AGivenParentOwnsIt) {
     ExpectCentredOver(parent.Rect(), dialog.m_rect);
 }
 
-TEST_F(DialogOwner, TheMainWindowItselfHasNoOwner) {
+TEST_F(DialogOwner, TheMainWindowItselfHasNoOwnerAndStopsBeingItWhenItEnds) {
     CProbeDialog dialog(IDD_CERTSETUP_DIALOG);
     theApp.m_pMainWnd = &dialog;
     dialog.DoModal();
     EXPECT_EQ(nullptr, dialog.m_owner);
     ExpectCentredOver(WorkArea(), dialog.m_rect);
+    EXPECT_EQ(nullptr, theApp.m_pMainWnd) << "the ended dialog is still the main window";
 }
 
 namespace {

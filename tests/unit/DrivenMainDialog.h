@@ -6,16 +6,20 @@
 
 #include "app/CertSetupDlg.h"
 
-// Whenever its thread waits for input, the next step runs: a picker gets the file, a result dialog
-// is noted and closed, and an idle main dialog gets the next click, then OK. A script that goes wrong
-// ends the dialog with IDABORT after about ten seconds instead of hanging the test.
+// Whenever its thread waits for input, the next step runs: a picker gets the file, or is cancelled
+// when there is none, a result dialog is noted and closed, and an idle main dialog gets the next
+// click, then OK. A script that goes wrong ends the dialog with IDABORT after about ten seconds
+// instead of hanging the test.
 class CDrivenCertSetupDlg : public CCertSetupDlg {
 public:
     CDrivenCertSetupDlg(std::vector<int> clicks, const char* file);
 
     bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
+    // Every command button disabled, as the command lock leaves them.
+    bool CommandButtonsLocked() const;
 
-    // What each step saw, in order: "picker, locked", "result <text>, locked", "gave up".
+    // What each step saw, in order: "picker, locked", "result <text>, locked", "no button <id>",
+    // "gave up".
     std::vector<std::string> m_steps;
 
 protected:
@@ -24,6 +28,10 @@ protected:
 private:
     static void CALLBACK OnTimer(HWND dialog, UINT, UINT_PTR, DWORD);
     void Step();
+    void GiveUpWhenOverdue();
+    HWND OtherDialog() const;
+    void Answer(HWND other, bool locked);
+    void ClickNext();
 
     std::vector<int> m_clicks;
     const char* m_file;

@@ -122,7 +122,6 @@ TEST(MessageMap, EachButtonOfTheMainDialogReachesItsCommandAndOkEndsIt) {
     CDrivenCertSetupDlg dialog({IDC_START, IDC_BASE64}, certificate.Path());
     theApp.m_pMainWnd = &dialog;
     const INT_PTR ended = dialog.DoModal();
-    theApp.m_pMainWnd = nullptr;
 
     EXPECT_EQ(IDOK, ended);
     // The Start command finds no removable drive; the Base64 command shows the file's text.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CertSetupDlg.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/FolderTree.h"
 #include "tests/common/UserInteraction.h"
 #include "tests/common/Widen.h"
@@ -59,24 +60,8 @@ protected:
     }
     void Placeholder(const std::string& relative) const { Write(Path(relative), kPlaceholder); }
 
-    static void Write(const std::string& path, const std::string& bytes) {
-        HANDLE file = ::CreateFileW(Unlimited(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, file) << path << ": error " << ::GetLastError();
-        DWORD written = 0;
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        ::CloseHandle(file);
-    }
-    static std::string Read(const std::string& path) {
-        HANDLE file =
-            ::CreateFileW(Unlimited(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return "(cannot be read)";
-        std::string bytes(4096, '\0');
-        DWORD read = 0;
-        ::ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
-        ::CloseHandle(file);
-        bytes.resize(read);
-        return bytes;
-    }
+    static void Write(const std::string& path, const std::string& bytes) { WriteBytes(Unlimited(path), bytes); }
+    static std::string Read(const std::string& path) { return ReadBytes(Unlimited(path)); }
 
     bool Search(const std::string& directory) const {
         CCertSetupDlg dialog;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -14,91 +13,9 @@
 
 #include "app/CommandButtons.h"
 #include "res/resource.h"
+#include "tests/common/DialogTemplate.h"
 
 namespace {
-
-// Reads a template the way the dialog manager does.
-class TemplateReader {
-public:
-    explicit TemplateReader(const BYTE* bytes) : m_bytes(bytes) {}
-
-    template <class T>
-    T Take() {
-        T value;
-        std::memcpy(&value, m_bytes + m_offset, sizeof value);
-        m_offset += sizeof value;
-        return value;
-    }
-    // A name or an ordinal: ordinals come back as "#n", strings in code page 932.
-    std::string NameOrOrdinal() {
-        if (Peek() == 0xFFFF) {
-            Take<WORD>();
-            return "#" + std::to_string(Take<WORD>());
-        }
-        return Text();
-    }
-    std::string Text() {
-        std::wstring wide;
-        for (WORD c = Take<WORD>(); c; c = Take<WORD>()) wide += static_cast<wchar_t>(c);
-        if (wide.empty()) return {};
-        char text[1024] = {};
-        ::WideCharToMultiByte(932, 0, wide.c_str(), static_cast<int>(wide.size()), text, sizeof text - 1, nullptr,
-                              nullptr);
-        return text;
-    }
-    void AlignToDword() { m_offset = (m_offset + 3) & ~size_t{3}; }
-
-private:
-    WORD Peek() const {
-        WORD value;
-        std::memcpy(&value, m_bytes + m_offset, sizeof value);
-        return value;
-    }
-
-    const BYTE* m_bytes;
-    size_t m_offset = 0;
-};
-
-struct Item {
-    DWORD helpId, exStyle, style;
-    short x, y, cx, cy;
-    DWORD id;
-    std::string className, text;
-    WORD extraCount;
-
-    auto Tie() const { return std::tie(helpId, exStyle, style, x, y, cx, cy, id, className, text, extraCount); }
-    bool operator==(const Item& other) const { return Tie() == other.Tie(); }
-};
-
-struct Template {
-    WORD version, signature;
-    DWORD helpId, exStyle, style;
-    short x, y, cx, cy;
-    std::string menu, windowClass, caption;
-    WORD pointSize, weight;
-    BYTE italic, charset;
-    std::string typeface;
-    std::vector<Item> items;
-
-    auto Tie() const {
-        return std::tie(version, signature, helpId, exStyle, style, x, y, cx, cy, menu, windowClass, caption, pointSize,
-                        weight, italic, charset, typeface, items);
-    }
-    bool operator==(const Template& other) const { return Tie() == other.Tie(); }
-};
-
-void PrintTo(const Item& i, std::ostream* os) {
-    *os << "{id " << i.id << ", " << i.className << ", style 0x" << std::hex << i.style << std::dec << ", " << i.x
-        << "," << i.y << " " << i.cx << "x" << i.cy << ", ex 0x" << std::hex << i.exStyle << ", help " << i.helpId
-        << std::dec << ", extra " << i.extraCount << "}";
-}
-
-void PrintTo(const Template& t, std::ostream* os) {
-    *os << "style 0x" << std::hex << t.style << " ex 0x" << t.exStyle << std::dec << " at " << t.x << "," << t.y << " "
-        << t.cx << "x" << t.cy << " font " << t.pointSize << " " << t.typeface << " " << t.weight << "/"
-        << int(t.italic) << "/" << int(t.charset) << " menu '" << t.menu << "' class '" << t.windowClass << "'";
-    for (const Item& item : t.items) PrintTo(item, os);
-}
 
 const BYTE* ResourceBytes(LPCSTR type, UINT id, DWORD* size = nullptr) {
     HMODULE module = ::GetModuleHandleA(nullptr);
@@ -108,58 +25,18 @@ const BYTE* ResourceBytes(LPCSTR type, UINT id, DWORD* size = nullptr) {
     return static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
 }
 
-Template ReadTemplate(UINT id) {
-    const BYTE* bytes = ResourceBytes(RT_DIALOG, id);
-    if (!bytes) {
-        ADD_FAILURE() << "no Japanese dialog " << id;
-        return {};
-    }
-    TemplateReader r(bytes);
-    Template t{};
-    t.version = r.Take<WORD>();
-    t.signature = r.Take<WORD>();
-    t.helpId = r.Take<DWORD>();
-    t.exStyle = r.Take<DWORD>();
-    t.style = r.Take<DWORD>();
-    const WORD count = r.Take<WORD>();
-    t.x = r.Take<short>();
-    t.y = r.Take<short>();
-    t.cx = r.Take<short>();
-    t.cy = r.Take<short>();
-    t.menu = r.NameOrOrdinal();
-    t.windowClass = r.NameOrOrdinal();
-    t.caption = r.Text();
-    t.pointSize = r.Take<WORD>();
-    t.weight = r.Take<WORD>();
-    t.italic = r.Take<BYTE>();
-    t.charset = r.Take<BYTE>();
-    t.typeface = r.Text();
-    for (WORD i = 0; i < count; ++i) {
-        r.AlignToDword();
-        Item item{};
-        item.helpId = r.Take<DWORD>();
-        item.exStyle = r.Take<DWORD>();
-        item.style = r.Take<DWORD>();
-        item.x = r.Take<short>();
-        item.y = r.Take<short>();
-        item.cx = r.Take<short>();
-        item.cy = r.Take<short>();
-        item.id = r.Take<DWORD>();
-        item.className = r.NameOrOrdinal();
-        item.text = r.Text();
-        item.extraCount = r.Take<WORD>();
-        t.items.push_back(item);
-    }
-    return t;
-}
+DialogTemplate ReadTemplate(UINT id) { return ReadDialogTemplate(::GetModuleHandleA(nullptr), id); }
 
 const DWORD kStatic = 0xFFFFFFFF;  // -1 as the template stores it
 
+std::vector<DWORD> CommandButtons() { return {std::begin(kCommandButtons), std::end(kCommandButtons)}; }
+
 }  // namespace
 
+// The design, stated once: the layout rules below and both tiers' dialog tests derive from the template.
 TEST(Templates, MainDialogIsExactlyAsDesigned) {
     // clang-format off
-    const Template expected{
+    const DialogTemplate expected{
         1, 0xFFFF, 0, 0x00040000, 0x90C000C0, 0, 0, 191, 198, "", "", "クライアント証明書設定ツール for ホルネッタ",
         10, 400, 0, 128, "MS UI Gothic",
         {
@@ -182,19 +59,19 @@ TEST(Templates, MainDialogIsExactlyAsDesigned) {
 // A push button left out of the list would stay clickable while a command runs.
 TEST(Templates, TheMainDialogsPushButtonsAreExactlyTheOnesTheCommandLockHolds) {
     std::vector<DWORD> pushButtons;
-    for (const Item& item : ReadTemplate(IDD_CERTSETUP_DIALOG).items) {
-        std::string name = item.className;
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const DWORD type = item.style & BS_TYPEMASK;
-        if ((name == "#128" || name == "button") && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON))
-            pushButtons.push_back(item.id);
-    }
-    EXPECT_EQ(std::vector<DWORD>(std::begin(kCommandButtons), std::end(kCommandButtons)), pushButtons);
+    for (const DialogItem& item : ReadTemplate(IDD_CERTSETUP_DIALOG).items)
+        if (IsPushButton(item)) pushButtons.push_back(item.id);
+    EXPECT_EQ(CommandButtons(), pushButtons);
+}
+
+// Only the buttons take the focus, and Tab visits them in template order, which is the lock's.
+TEST(Templates, TheMainDialogsTabStopsAreTheCommandButtonsInTheirOrder) {
+    EXPECT_EQ(CommandButtons(), TabStops(ReadTemplate(IDD_CERTSETUP_DIALOG)));
 }
 
 TEST(Templates, ResultDialogIsExactlyAsDesigned) {
     // clang-format off
-    const Template expected{1, 0xFFFF, 0, 0, 0x80C800C8, 0, 0, 186, 182, "", "", "Base64エンコード結果",
+    const DialogTemplate expected{1, 0xFFFF, 0, 0, 0x80C800C8, 0, 0, 186, 182, "", "", "Base64エンコード結果",
                             8, 400, 0, 1, "MS Shell Dlg",
                             {
                                 {0, 0, 0x50010001, 65, 161, 50, 14, IDOK, "#128", "OK", 0},
@@ -203,6 +80,59 @@ TEST(Templates, ResultDialogIsExactlyAsDesigned) {
     // clang-format on
     EXPECT_EQ(expected, ReadTemplate(IDD_SHOWBASE64_DIALOG));
 }
+
+namespace {
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+Box BoxOf(const DialogItem& item) { return {item.x, item.y, item.x + item.cx, item.y + item.cy}; }
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Holds(const Box& outer, const Box& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The control as a failure names it: its first line of text, its number and its place.
+std::string Describe(const DialogItem& item) {
+    return "\"" + item.text.substr(0, item.text.find('\n')) + "\" (" + std::to_string(static_cast<int>(item.id)) +
+           ") at " + std::to_string(item.x) + "," + std::to_string(item.y) + " " + std::to_string(item.cx) + "x" +
+           std::to_string(item.cy);
+}
+
+}  // namespace
+
+// Rules of every dialog of the program, whatever its design: what one template says of its own
+// controls, so that no copy of the design is needed to hold them.
+class DialogLayout : public testing::TestWithParam<UINT> {};
+
+TEST_P(DialogLayout, EveryControlLiesInsideTheDialog) {
+    const DialogTemplate dialog = ReadTemplate(GetParam());
+    ASSERT_FALSE(dialog.items.empty());
+    for (const DialogItem& item : dialog.items)
+        EXPECT_TRUE(Holds({0, 0, dialog.cx, dialog.cy}, BoxOf(item)))
+            << Describe(item) << " reaches beyond the dialog's " << dialog.cx << "x" << dialog.cy;
+}
+
+// Only a group box holds other controls, and those wholly: anything else on top of another hides it.
+TEST_P(DialogLayout, NoTwoControlsOverlap) {
+    const std::vector<DialogItem> items = ReadTemplate(GetParam()).items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const Box a = BoxOf(items[i]);
+            const Box b = BoxOf(items[j]);
+            const bool framed = (IsGroupBox(items[i]) && Holds(a, b)) || (IsGroupBox(items[j]) && Holds(b, a));
+            EXPECT_FALSE(Overlap(a, b) && !framed) << Describe(items[i]) << " and " << Describe(items[j]) << " overlap";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogLayout, testing::Values(IDD_CERTSETUP_DIALOG, IDD_SHOWBASE64_DIALOG));
 
 namespace {
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/WinApp.h"
+#include "tests/common/ReadableFailures.h"
 
 int main(int argc, char** argv) {
     AfxWinInit(::GetModuleHandleA(nullptr));
     testing::InitGoogleTest(&argc, argv);
+    ReadableFailurePrinter::Install();
     return RUN_ALL_TESTS();
 }
