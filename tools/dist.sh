@@ -16,7 +16,7 @@ exe=$BUILD/win32/CertSetup.exe
 versions=$(sed -n -e 's/^ *\(FILE\|PRODUCT\)VERSION \([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\) *$/\2.\3.\4.\5/p' \
   -e 's/^ *VALUE "\(File\|Product\)Version", "\([0-9.]*\)" *$/\2/p' res/CertSetup.rc | sort -u)
 if [ "$(wc -l <<<"$versions")" -ne 1 ] || [ -z "$versions" ]; then
-  echo "dist: the version block of res/CertSetup.rc gives no single version:" $versions >&2
+  echo "dist: the version block of res/CertSetup.rc gives no single version:" "${versions//$'\n'/ }" >&2
   exit 1
 fi
 version=$versions

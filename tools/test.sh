@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every test: the code style, the Windows unit and end-to-end tests under Wine in a private display,
-# the user guide against the program's texts and the release package, then the native ones.
+# Every test: the code style and the shell scripts, the Windows unit and end-to-end tests under Wine
+# in a private display, the user guide against the program's texts and the release package, then the
+# native ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
@@ -10,6 +11,7 @@ status=0
 # entries have theirs in tests/CMakeLists.txt.
 bounded() { timeout --kill-after=10 "$@"; }
 bounded 120 tools/check-format.sh || status=$?
+bounded 120 tools/check-shell.sh || status=$?
 tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure || status=$?
 wine_stop
 bounded 120 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
