@@ -8,6 +8,6 @@ export WINEPREFIX=$bench_dir/wineprefix
 wine_prefix_ready
 wine_map_drives t "$bench_dir/drive" floppy
 status=0
-wine "$build_dir/win32/placement_bench.exe" 'T:\' || status=$?
+wine "$build_dir/win32/placement_bench.exe" "T:\\" || status=$?
 wine_stop
 exit $status

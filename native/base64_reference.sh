@@ -25,12 +25,12 @@ for size in "${sizes[@]}"; do
     head -c "$size" /dev/urandom > "$input"
     "$encoder" < "$input" > "$work_dir/ours" || { fail "size $size: base64_stream exits with 0"; continue; }
     base64 -w0 < "$input" > "$work_dir/coreutils"
-    check "size $size: the same as base64 -w0" 'cmp -s "$work_dir/coreutils" "$work_dir/ours"'
+    check "size $size: the same as base64 -w0" -- cmp -s "$work_dir/coreutils" "$work_dir/ours"
 done
 
 python_input=$work_dir/input_100003
 python3 -c 'import base64, sys; sys.stdout.buffer.write(base64.b64encode(open(sys.argv[1], "rb").read()))' \
     "$python_input" > "$work_dir/python"
 "$encoder" < "$python_input" > "$work_dir/ours" || true
-check "size 100003: the same as Python's base64.b64encode" 'cmp -s "$work_dir/python" "$work_dir/ours"'
+check "size 100003: the same as Python's base64.b64encode" -- cmp -s "$work_dir/python" "$work_dir/ours"
 tally_exit

@@ -21,6 +21,7 @@ home=$build_dir/as-user
 mkdir -p "$home"
 chown "$user:$user" "$home"
 # Wine insists that the prefix, and the home it keeps its profile in, belong to the user running it.
+# shellcheck disable=SC2016 # the inner bash expands its own arguments
 exec setpriv --reuid=$user --regid=$user --clear-groups \
   env HOME="$home" USER=nobody LOGNAME=nobody BUILD="$home" WINEPREFIX="$home/wineprefix" \
   bash -c 'source "$0"; wine_prefix_ready; status=0; "$@" || status=$?; wine_stop; exit $status' \

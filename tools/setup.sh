@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic locales
-  googletest clang libclang-rt-14-dev clang-format
+  googletest clang libclang-rt-14-dev clang-format shellcheck
   osslsigncode softhsm2 libengine-pkcs11-openssl unzip x11-utils
   chromium python3-websocket poppler-utils
 )

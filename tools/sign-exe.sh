@@ -55,9 +55,10 @@ elif [ -n "${SIGN_PFX:-}" ]; then
   fi
   key=(-pkcs12 "$SIGN_PFX")
 else
-  [ -n "${SIGN_KEY:-}" ] && [ -n "${SIGN_CERTS:-}" ] && [ -n "${SIGN_PIN_FILE:-}" ] ||
+  if [ -z "${SIGN_KEY:-}" ] || [ -z "${SIGN_CERTS:-}" ] || [ -z "${SIGN_PIN_FILE:-}" ]; then
     fail "SIGN_PKCS11_MODULE needs SIGN_KEY (the key's PKCS#11 URI)," \
       "SIGN_CERTS (the signer certificate and its chain) and SIGN_PIN_FILE (the file holding the PIN)"
+  fi
   # A PIN inside the URI would be on osslsigncode's command line and in its error messages.
   case $SIGN_KEY in *pin-value=*) fail "SIGN_KEY holds the PIN; leave it out and give SIGN_PIN_FILE" ;; esac
   secret_file=$SIGN_PIN_FILE

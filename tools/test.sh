@@ -1,21 +1,103 @@
 #!/usr/bin/env bash
-# Every test: the code style, the Windows unit and end-to-end tests under Wine in a private display,
-# the user guide against the program's texts and the release package, then the native ones.
+# Every test: the code style and the shell scripts, the Windows unit and end-to-end tests under Wine
+# in a private display, the user guide against the program's texts and the release package, then the
+# native ones. Each step writes to its log in build/test-logs, shown only when the step fails; the run
+# ends with one line per step, its result and its time, then the counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
 wine_prefix_ready
-status=0
-# Every step has its time limit, so that a fault fails the run instead of hanging it; the CTest
-# entries have theirs in tests/CMakeLists.txt.
-bounded() { timeout --kill-after=10 "$@"; }
-bounded 120 tools/check-format.sh || status=$?
-tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure || status=$?
+logs=$build_dir/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+summary=()
+passed=0
+failed=0
+skipped=0
+
+now() { local t=$EPOCHREALTIME; echo "${t//[!0-9]/}"; }  # in microseconds, whatever the locale's point
+
+# $1: passed, FAILED or skipped, $2: the time in microseconds, $3: the step, $4: what more to say.
+record() {
+  local line
+  line=$(printf '%-6s %4d.%d s  %s%s' "$1" $(($2 / 1000000)) $(($2 / 100000 % 10)) "$3" "${4:+ ($4)}")
+  summary+=("$line")
+  echo "test: $line"
+  case $1 in
+    passed) passed=$((passed + 1)) ;;
+    FAILED) failed=$((failed + 1)) ;;
+    skipped) skipped=$((skipped + 1)) ;;
+  esac
+}
+
+# $1: the log of a step that failed, shown whole.
+show_log() {
+  echo "test: its log, ${1#"$PWD/"}:"
+  cat "$1"
+}
+
+# $1: the step's name, $2: its time limit in seconds, then the command. Its time limit makes a fault
+# fail the run instead of hanging it; a script of checks (tests/common/tally.sh) has its counts shown.
+step() {
+  local name=$1 limit=$2 log=$logs/$1.log status=0 start ok bad detail=
+  shift 2
+  start=$(now)
+  timeout --kill-after=10 "$limit" "$@" >"$log" 2>&1 </dev/null || status=$?
+  if read -r ok bad < <(sed -n 's/^\([0-9]\+\) passed, \([0-9]\+\) failed$/\1 \2/p' "$log" | tail -n 1); then
+    detail="$((ok + bad)) checks"
+    [ "$bad" -eq 0 ] || detail="$bad of $detail failed"
+  fi
+  case $status in
+    0) record passed "$(($(now) - start))" "$name" "$detail" ;;
+    124 | 137) record FAILED "$(($(now) - start))" "$name" "timed out after $limit s${detail:+; $detail}" ;;
+    *) record FAILED "$(($(now) - start))" "$name" "exit $status${detail:+; $detail}" ;;
+  esac
+  [ "$status" -eq 0 ] || show_log "$log"
+}
+
+# The CTest entries, each a step of its own with the time limit of tests/CMakeLists.txt, read from
+# CTest's lines such as "1/7 Test #1: unit ....   Passed    5.82 sec".
+ctest_steps() {
+  local log=$logs/ctest.log status=0 start entries=0 total line name result seconds
+  start=$(now)
+  tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure >"$log" 2>&1 </dev/null ||
+    status=$?
+  local pattern='^ *[0-9]+/[0-9]+ +Test +#[0-9]+: ([^ ]+) \.* *(\*\*\*)?(.*[^ ]) +([0-9]+)\.([0-9]+) sec'
+  while IFS= read -r line; do
+    [[ $line =~ $pattern ]] || continue
+    name=ctest:${BASH_REMATCH[1]} result=${BASH_REMATCH[3]}
+    seconds=$((10#${BASH_REMATCH[4]} * 1000000 + 10#${BASH_REMATCH[5]}0000))
+    entries=$((entries + 1))
+    case $result in
+      Passed) record passed "$seconds" "$name" ;;
+      Skipped) record skipped "$seconds" "$name" ;;
+      Timeout) record FAILED "$seconds" "$name" "timed out at its limit in tests/CMakeLists.txt" ;;
+      *) record FAILED "$seconds" "$name" "$result" ;;
+    esac
+  done <"$log"
+  # CTest's own count, so that lines it writes in another shape do not go missing from the summary.
+  total=$(sed -n 's/.* tests failed out of \([0-9]\+\)$/\1/p' "$log")
+  if [ "$entries" -eq 0 ] || [ "$entries" != "$total" ]; then
+    record FAILED "$(($(now) - start))" ctest "read $entries entries of CTest's ${total:-unknown} count, exit $status"
+    status=1
+  fi
+  [ "$status" -eq 0 ] || show_log "$log"
+}
+
+step format 120 tools/check-format.sh
+step shellcheck 120 tools/check-shell.sh
+ctest_steps
 wine_stop
-bounded 120 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe" || status=$?
-bounded 660 tests/release/guide_browser_test.py "$build_dir" || status=$?
-bounded 600 tests/release/package_test.sh || status=$?
-bounded 1200 tests/release/sign_test.sh || status=$?
-bounded 900 tests/release/planted_dll_test.sh || status=$?
-bounded 900 tools/native.sh test || status=$?
-exit $status
+step guide_test.py 120 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe"
+step guide_browser_test.py 660 tests/release/guide_browser_test.py "$build_dir"
+step package_test.sh 600 tests/release/package_test.sh
+step sign_test.sh 1200 tests/release/sign_test.sh
+step planted_dll_test.sh 900 tests/release/planted_dll_test.sh
+step native 900 tools/native.sh test
+
+echo "test: summary (logs in ${logs#"$PWD/"}):"
+printf '  %s\n' "${summary[@]}"
+counts="$passed passed, $failed failed"
+[ "$skipped" -eq 0 ] || counts+=", $skipped skipped"
+echo "$counts"
+[ "$failed" -eq 0 ]

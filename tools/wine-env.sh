@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the throwaway Wine prefix under build/ and the environment every Wine run here uses.
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 : "${BUILD:=build}"

@@ -20,5 +20,6 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 [ -s "$tmp/display" ] || { echo "with-display: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
+DISPLAY=":$(tr -d '\n' <"$tmp/display")"
+export DISPLAY
 "$@"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317 # the conditions of the checks are functions that check calls by name
 # make dist gives the same zip twice; the zip holds exactly the exe, the notices of what the link put
 # into it, the guide with its pictures and SHA256SUMS over them, all under one folder named after
 # the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
@@ -12,37 +13,43 @@ dist "$tmp/first"
 dist "$tmp/second"
 zip=$(cd "$tmp/first" && echo CertSetup-*.zip)
 folder=${zip%.zip}
-check "the package is named after the version, as unsigned" \
-  '[[ "$zip" =~ ^CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+-unsigned\.zip$ ]]'
-check "the package and its checksum are all that make dist leaves" \
-  '[ "$(ls -A "$tmp/first" | tr "\n" " ")" = "$zip $zip.sha256 " ]'
-check "make dist says that the package is unsigned" 'grep -q "goes into the package unsigned" "$tmp/log"'
-check "make dist says in one line that docs/deployment.txt holds sample values" \
-  '[ "$(grep -c "deployment.txt still holds the sample values" "$tmp/log")" -eq 2 ]'
-check "two runs give the same bytes" 'cmp "$tmp/first/$zip" "$tmp/second/$zip"'
-check "the .sha256 file checks the zip" '(cd "$tmp/first" && sha256sum --quiet -c "$zip.sha256")'
+check "the package is named after the version, as unsigned" -- \
+  grep -qxE "CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+-unsigned\.zip" <<<"$zip"
+entries() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' '; }  # $1: a folder
+check "the package and its checksum are all that make dist leaves" -- [ "$(entries "$tmp/first")" = "$zip $zip.sha256 " ]
+check "make dist says that the package is unsigned" "$tmp/log" -- grep -q "goes into the package unsigned" "$tmp/log"
+check "make dist says in one line that docs/deployment.txt holds sample values" "$tmp/log" -- \
+  [ "$(grep -c "deployment.txt still holds the sample values" "$tmp/log")" -eq 2 ]
+check "two runs give the same bytes" -- cmp "$tmp/first/$zip" "$tmp/second/$zip"
+check "the .sha256 file checks the zip" -- in_folder "$tmp/first" sha256sum --quiet -c "$zip.sha256"
 
 pictures=$(grep -o '<img [^>]*src="[^"]*"' docs/manual.html | sed 's/.*src="\([^"]*\)"/\1/' | sort -u)
+# shellcheck disable=SC2086 # one word for each picture; their names hold no space
 expected=$(printf '%s\n' CertSetup.exe NOTICES.txt manual.html SHA256SUMS $pictures | sort)
 listed=$(unzip -Z1 "$tmp/first/$zip" | sort)
-check "the zip holds exactly the exe, the notices, the guide, its pictures and SHA256SUMS, in $folder/" \
-  '[ "$listed" = "$(sed "s|^|$folder/|" <<<"$expected")" ]'
-check "every name in the zip is ASCII" '! LC_ALL=C grep -q "[^ -~]" <<<"$listed"'
+mapfile -t names <<<"$expected"
+check "the zip holds exactly the exe, the notices, the guide, its pictures and SHA256SUMS, in $folder/" -- \
+  [ "$listed" = "$(printf '%s\n' "${names[@]/#/$folder/}")" ]
+check "every name in the zip is ASCII" -- not env LC_ALL=C grep -q "[^ -~]" <<<"$listed"
 
 # Unpacked among other files, as in a Downloads folder: only the one folder is added.
 mkdir "$tmp/downloads"
 touch "$tmp/downloads/CertSetup.exe" "$tmp/downloads/manual.html" "$tmp/downloads/SHA256SUMS"
 unzip -q -o "$tmp/first/$zip" -d "$tmp/downloads"
-check "extracting adds only the folder $folder and changes no file beside it" \
-  '[ "$(LC_ALL=C ls -A "$tmp/downloads" | tr "\n" " ")" = "$folder CertSetup.exe SHA256SUMS manual.html " ] &&
-   [ -z "$(find "$tmp/downloads" -maxdepth 1 -type f -size +0)" ]'
+only_the_folder_added() {
+  [ "$(entries "$tmp/downloads")" = "$folder CertSetup.exe SHA256SUMS manual.html " ] &&
+    [ -z "$(find "$tmp/downloads" -maxdepth 1 -type f -size +0)" ]
+}
+check "extracting adds only the folder $folder and changes no file beside it" -- only_the_folder_added
 unpacked=$tmp/downloads/$folder
 summed=$(sed 's/^[0-9a-f]\{64\}  //' "$unpacked/SHA256SUMS" | tr -d '\r' | sort)
-check "SHA256SUMS covers every other file" '[ "$summed" = "$(grep -vx SHA256SUMS <<<"$expected")" ]'
-check "sha256sum -c passes on SHA256SUMS inside the folder" '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
-crlf() { [ -s "$1" ] && ! grep -qv $'\r$' "$1"; }
-check "SHA256SUMS and the .sha256 file end every line with CRLF" \
-  'crlf "$unpacked/SHA256SUMS" && crlf "$tmp/first/$zip.sha256"'
+check "SHA256SUMS covers every other file" -- [ "$summed" = "$(grep -vx SHA256SUMS <<<"$expected")" ]
+check "sha256sum -c passes on SHA256SUMS inside the folder" -- in_folder "$unpacked" sha256sum --quiet -c SHA256SUMS
+crlf() {  # $@: the files, none of them empty
+  local file
+  for file; do [ -s "$file" ] && not grep -qv $'\r$' "$file" || return; done
+}
+check "SHA256SUMS and the .sha256 file end every line with CRLF" -- crlf "$unpacked/SHA256SUMS" "$tmp/first/$zip.sha256"
 
 # The notices list exactly the toolchain's files that give the exe bytes, as the link's memory map
 # places their sections, each under its Debian package, and then each package's copyright file.
@@ -51,27 +58,32 @@ placed=$(sed -n '/^Linker script and memory map$/,$s/^ \S* *0x[0-9a-f]\+ \+0x0*[
   "$BUILD/win32/CertSetup.map" | sort -u | xargs -r realpath | grep -v "^$(realpath "$BUILD")/" |
   xargs -r -n1 basename | sort)
 listed=$(sed -n 's/^- \S\+ \S\+: \(.*\)\r$/\1/p' "$notices" | sed 's/, /\n/g' | sort)
-check "NOTICES.txt lists the toolchain's files that the link map places in the exe: $(tr "\n" " " <<<"$placed")" \
-  '[ -n "$placed" ] && [ "$listed" = "$placed" ]'
+lists_the_placed() { [ -n "$placed" ] && [ "$listed" = "$placed" ]; }
+check "NOTICES.txt lists the toolchain's files that the link map places in the exe: $(tr "\n" " " <<<"$placed")" -- \
+  lists_the_placed
 terms=$(tr -d '\r' <"$notices")
 whole=0
 packages=$(sed -n 's/^- \(\S\+\) .*/\1/p' "$notices")
 for package in $packages; do
   if [[ "$terms" == *"$(cat "/usr/share/doc/$package/copyright")"* ]]; then whole=$((whole + 1)); fi
 done
-check "NOTICES.txt holds the copyright file of each package it lists, whole ($whole of $(wc -w <<<"$packages"))" \
-  '[ "$whole" -eq "$(wc -w <<<"$packages")" ]'
-check "NOTICES.txt reproduces the mingw-w64 runtime's notice and the GCC runtime library exception" \
-  'grep -q "Redistributions in binary form must reproduce the accompanying" <<<"$terms" &&
-   grep -q "^GCC RUNTIME LIBRARY EXCEPTION$" <<<"$terms"'
-check "NOTICES.txt is UTF-8 with a byte-order mark and CRLF line ends, for Notepad" \
-  '[ "$(head -c 3 "$notices" | od -An -tx1 | tr -d " ")" = efbbbf ] && crlf "$notices"'
-check "the exe is the build's, byte for byte" 'cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"'
+check "NOTICES.txt holds the copyright file of each package it lists, whole ($whole of $(wc -w <<<"$packages"))" -- \
+  [ "$whole" -eq "$(wc -w <<<"$packages")" ]
+runtime_notices() {
+  grep -q "Redistributions in binary form must reproduce the accompanying" <<<"$terms" &&
+    grep -q "^GCC RUNTIME LIBRARY EXCEPTION$" <<<"$terms"
+}
+check "NOTICES.txt reproduces the mingw-w64 runtime's notice and the GCC runtime library exception" -- runtime_notices
+for_notepad() { [ "$(head -c 3 "$1" | od -An -tx1 | tr -d " ")" = efbbbf ] && crlf "$1"; }
+check "NOTICES.txt is UTF-8 with a byte-order mark and CRLF line ends, for Notepad" -- for_notepad "$notices"
+check "the exe is the build's, byte for byte" -- cmp "$unpacked/CertSetup.exe" "$BUILD/win32/CertSetup.exe"
 guide=$unpacked/manual.html
-check "the guide says that this package is unsigned, and names it" \
-  'grep -q "$unsigned_wording" "$guide" && ! grep -q "{{" "$guide" && grep -q "$zip" "$guide"'
-check "the guide holds every value of docs/deployment.txt" \
-  '! sed -n "s/^[a-z.]* = //p" docs/deployment.txt | grep -vxF -f <(grep -o "〔[^〕]*〕" "$guide")'
+names_unsigned_package() {
+  grep -q "$unsigned_wording" "$guide" && not grep -q "{{" "$guide" && grep -q "$zip" "$guide"
+}
+check "the guide says that this package is unsigned, and names it" -- names_unsigned_package
+check "the guide holds every value of docs/deployment.txt" -- \
+  not grep -vxF -f <(grep -o "〔[^〕]*〕" "$guide") <<<"$(sed -n "s/^[a-z.]* = //p" docs/deployment.txt)"
 
 # Filled in by the organisation: no word of samples, and each value where the guide shows it,
 # escaped. An unknown name or a missing one stops make dist.
@@ -79,16 +91,21 @@ details=$tmp/details.txt
 printf '\xef\xbb\xbfcontact.name = 情報システム部 <ヘルプデスク>\r\ncontact.phone = 03-0000-0000\r\n' >"$details"
 printf 'contact.mail = help@example.jp\r\ncontact.hours = 平日 9:00～17:00\r\npaste.target = 「証明書」欄\r\n' >>"$details"
 filled=$tmp/filled.html
-check "real details fill the guide, escaped, without a word of samples" \
-  'python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0-unsigned "$filled" >"$tmp/fill.log" &&
-   [ ! -s "$tmp/fill.log" ] && grep -q "<td>情報システム部 &lt;ヘルプデスク&gt;</td>" "$filled" &&
-   grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled"'
+fills_the_guide() {
+  python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0-unsigned "$filled" >"$tmp/fill.log" &&
+    [ ! -s "$tmp/fill.log" ] && grep -q "<td>情報システム部 &lt;ヘルプデスク&gt;</td>" "$filled" &&
+    grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled"
+}
+check "real details fill the guide, escaped, without a word of samples" "$tmp/fill.log" -- fills_the_guide
+# The faulty details stop the fill with the reason, and leave no guide.
+stops_the_guide() {
+  not python3 tools/packaged_guide.py docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/faulty.html" 2>"$tmp/fill.log" &&
+    grep -q "^dist: .*no package written" "$tmp/fill.log" && [ ! -e "$tmp/faulty.html" ]
+}
 # what | the name whose line goes | the line that comes in its place
 while IFS='|' read -r -u 3 what drop add; do
   { grep -v "^${drop:-#} " "$details"; [ -z "$add" ] || printf '%s\n' "$add"; } >"$tmp/faulty.txt"
-  check "details with $what stop the guide with the reason" \
-    '! python3 tools/packaged_guide.py docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/faulty.html" 2>"$tmp/fill.log" &&
-     grep -q "^dist: .*no package written" "$tmp/fill.log" && [ ! -e "$tmp/faulty.html" ]'
+  check "details with $what stop the guide with the reason" "$tmp/fill.log" -- stops_the_guide
 done 3<<'EOF'
 a name the guide does not show||contact.fax = 03-0000-0001
 a name given twice||contact.mail = other@example.jp

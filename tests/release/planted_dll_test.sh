@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317 # the conditions of the checks are functions that check calls by name
 # The program starts in a folder that also holds DLLs under the names of system DLLs that are no
 # KnownDLLs, once with the exe beside them and once with the exe in a folder of its own, as a
 # shortcut or a command line may start it. Wine is told to take such a copy first, as Windows does
@@ -49,8 +50,8 @@ done <<<"$table"
 # Wine's own user32 imports version.dll, so Wine loads a copy in the exe's folder for any program
 # that imports user32, before the program runs at all; Windows' user32 imports no version.dll.
 unplanted=$(comm -23 <(printf '%s\n' "${listed[@]}" | grep -vx version.dll | sort) <(printf '%s\n' "${planted[@]}" | sort))
-check "every DLL of the program's list is planted too${unplanted:+ (not: $unplanted)}" \
-  '[ "${#listed[@]}" -gt 0 ] && [ -z "$unplanted" ]'
+all_planted() { [ "${#listed[@]}" -gt 0 ] && [ -z "$unplanted" ]; }
+check "every DLL of the program's list is planted too${unplanted:+ (not: $unplanted)}" -- all_planted
 
 # A folder as a download or a share leaves it, with a certificate to pick (the driver adds it), and
 # a folder that holds nothing but the exe.
@@ -79,10 +80,10 @@ run_among_planted_dlls() {
     [ "$where" = "$folder" ] || what="$1, the exe elsewhere"
     CERTSETUP_PLANTED_DIR=$folder CERTSETUP_PLANTED_EXE=$where/CertSetup.exe WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$overrides" \
       timeout 300 tools/with-display.sh wine "$driver" --gtest_filter='AmongPlantedDlls.*' >"$tmp/log" 2>&1 || status=$?
-    grep -q '^\[  PASSED  \] 1 test' "$tmp/log" || { status=1; cat "$tmp/log"; }
+    grep -q '^\[  PASSED  \] 1 test' "$tmp/log" || status=1
     loaded=$(cd "$folder" && shopt -s nullglob && traces=(*.loaded) && echo "${traces[@]%.loaded}")
-    check "$what: both commands run to their end" '[ "$status" -eq 0 ]'
-    check "$what: no planted DLL is loaded${loaded:+ (loaded: $loaded)}" '[ -z "$loaded" ]'
+    check "$what: both commands run to their end" "$tmp/log" -- [ "$status" -eq 0 ]
+    check "$what: no planted DLL is loaded${loaded:+ (loaded: $loaded)}" -- [ -z "$loaded" ]
   done
 }
 

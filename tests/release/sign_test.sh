@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317 # the conditions of the checks are functions that check calls by name
 # make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
 # packed exe carries a SHA-1 signature and a nested SHA-256 one that both verify against that CA,
 # and it still starts. With a timestamp server (a local one that answers both kinds), the SHA-1
@@ -111,15 +112,30 @@ dist() {  # $1-$3: as for settings, then more of make's arguments; the package g
   settings "$@"
   timeout 600 make "${goal:-dist}" BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
 }
+# $@: the command that runs make. make exits with 2 when a recipe fails; a time-out or a tool not
+# found gives another status, which must not pass for the refusal that a check expects.
+make_fails() {
+  local status=0
+  "$@" || status=$?
+  [ "$status" -eq 2 ]
+}
 
+# $1: what osslsigncode verify must show of each signature, by $verified and $shown.
+verified_as() {
+  [ "$verified" -eq 0 ] && [ "$shown" = "$1 " ] && grep -qx "Number of verified signatures: 2" "$out.verify"
+}
+names_the_publisher() {
+  [[ $(echo "$out"/CertSetup-*.zip) != *-unsigned.zip ]] &&
+    grep -qF "発行元が「CertSetup テスト署名者 &amp; &lt;Co&gt;」" "$unpacked/manual.html" &&
+    not grep -q "$unsigned_wording\|{{" "$unpacked/manual.html"
+}
 # From the file with timestamps, from the token without, then the same secrets with a line end of
 # Windows, a byte-order mark or a second line; what osslsigncode verify must show of each
 # signature, in index order.
 while IFS='|' read -r -u 3 way secret timestamp expected; do
   out=$tmp/$way-signing-$secret
   if ! dist "$way" signing "$secret" ${timestamp:+"SIGN_TIMESTAMP_URL=$tsa_url"}; then
-    fail "make dist signing from a $way ($secret)"
-    cat "$out.log"
+    fail "make dist signing from a $way ($secret)" "$out.log"
     continue
   fi
   unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked"
@@ -128,23 +144,20 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
   verified=0
   timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$exe" \
     >"$out.verify" 2>&1 || verified=$?
-  cat "$out.verify"
   shown=$(awk '/^Signature Index:/ { i = $3 } /^Message digest algorithm  :/ { print i, $NF }
     /^Timestamp Server Signature verification: ok$/ { print i, "timestamped" }' "$out.verify" | tr "\n" " ")
-  check "signed from a $way ($secret): osslsigncode verify passes against the CA and shows $expected" \
-    '[ "$verified" -eq 0 ] && [ "$shown" = "$expected " ] && grep -qx "Number of verified signatures: 2" "$out.verify"'
+  check "signed from a $way ($secret): osslsigncode verify passes against the CA and shows $expected" "$out.verify" -- \
+    verified_as "$expected"
   if [ -n "$timestamp" ]; then
-    check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" \
-      '[ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]'
+    check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" -- \
+      [ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]
   fi
-  check "signed from a $way ($secret): the package's name and guide name the publisher, not an unsigned exe" \
-    '[[ $(echo "$out"/CertSetup-*.zip) != *-unsigned.zip ]] &&
-     grep -qF "発行元が「CertSetup テスト署名者 &amp; &lt;Co&gt;」" "$unpacked/manual.html" &&
-     ! grep -q "$unsigned_wording\|{{" "$unpacked/manual.html"'
-  check "signed from a $way ($secret): SHA256SUMS sums the signed exe" \
-    '(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS)'
-  check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" \
-    'timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"'
+  check "signed from a $way ($secret): the package's name and guide name the publisher, not an unsigned exe" -- \
+    names_the_publisher
+  check "signed from a $way ($secret): SHA256SUMS sums the signed exe" -- \
+    in_folder "$unpacked" sha256sum --quiet -c SHA256SUMS
+  check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" -- \
+    timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"
 done 3<<'EOF'
 file|password|timestamped|0 SHA1 0 timestamped 1 SHA256 1 timestamped
 token|pin||0 SHA1 1 SHA256
@@ -154,13 +167,14 @@ file|password-two-lines||0 SHA1 1 SHA256
 token|pin-crlf||0 SHA1 1 SHA256
 EOF
 
+# $1: the reason make dist must give, then as for dist.
+stops_signing_with() { make_fails dist "${@:2}" && grep -q "dist: signing failed: .*$1" "$out.log"; }
 # way | certificate | secret | what | the reason make dist must give | one more of make's arguments
 while IFS='|' read -r -u 3 way cert secret what reason more; do
   out=$tmp/$way-$cert-$secret${more:+-without-${more%=}}
-  check "from a $way, $what stops make dist with the reason" \
-    '! dist "$way" "$cert" "$secret" ${more:+"$more"} && grep -q "dist: signing failed: .*$reason" "$out.log"'
-  grep "dist: signing failed" "$out.log" || cat "$out.log"
-  check "from a $way, $what leaves no package" '[ -z "$(ls -A "$out")" ]'
+  check "from a $way, $what stops make dist with the reason" "$out.log" -- \
+    stops_signing_with "$reason" "$way" "$cert" "$secret" ${more:+"$more"}
+  check "from a $way, $what leaves no package" -- [ -z "$(ls -A "$out")" ]
 done 3<<'EOF'
 file|signing|wrong-password|a wrong password|the password in .* does not open
 file|client|password|a certificate not for code signing|is not for code signing
@@ -176,24 +190,31 @@ file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE given, but neither SI
 token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
 EOF
 out=$tmp/token-pin-in-uri
-check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" \
-  '! dist token signing pin SIGN_KEY="pkcs11:token=certsetup-test;object=signer;pin-value=$(<"$pki/pin")" &&
-   grep -q "dist: signing failed: SIGN_KEY holds the PIN" "$out.log" && [ -z "$(ls -A "$out")" ]'
+pin_in_uri_refused() {
+  make_fails dist token signing pin SIGN_KEY="pkcs11:token=certsetup-test;object=signer;pin-value=$(<"$pki/pin")" &&
+    grep -q "dist: signing failed: SIGN_KEY holds the PIN" "$out.log" && [ -z "$(ls -A "$out")" ]
+}
+check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" "$out.log" -- \
+  pin_in_uri_refused
 
 # make release: signed as by make dist, or no package at all. No setting at all stands for settings
 # lost through sudo or env -i; SIGN_PFX_FILE is a misspelt SIGN_PFX.
 out=$tmp/release-file
-check "make release with a key in a file gives the package, its exe signed twice" \
-  'goal=release dist file signing password && unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked" &&
-   timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$out.unpacked"/CertSetup-*/CertSetup.exe >"$out.verify" 2>&1 &&
-   grep -qx "Number of verified signatures: 2" "$out.verify"'
-cat "$out.log"
+released_signed() {
+  goal=release dist file signing password && unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked" &&
+    timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$out.unpacked"/CertSetup-*/CertSetup.exe >"$out.verify" 2>&1 &&
+    grep -qx "Number of verified signatures: 2" "$out.verify"
+}
+check "make release with a key in a file gives the package, its exe signed twice" "$out.log" "$out.verify" -- \
+  released_signed
+release_refused() {  # $@: more of make's arguments
+  goal=release make_fails dist none "" "" "$@" &&
+    grep -q "dist: make release signs the exe, but neither SIGN_PFX" "$out.log" && [ -z "$(ls -A "$out")" ]
+}
 while IFS='|' read -r -u 3 what more; do
   out=$tmp/release-with-${what// /-}
-  check "make release with $what fails with the reason and leaves no package" \
-    '! goal=release dist none "" "" $more && grep -q "dist: make release signs the exe, but neither SIGN_PFX" "$out.log" &&
-     [ -z "$(ls -A "$out")" ]'
-  cat "$out.log"
+  check "make release with $what fails with the reason and leaves no package" "$out.log" -- \
+    release_refused ${more:+"$more"}
 done 3<<'EOF'
 no signing setting|
 SIGN_PFX_FILE in place of SIGN_PFX|SIGN_PFX_FILE=signing.pfx
@@ -203,18 +224,18 @@ EOF
 # BASH_ENV file, nor allexport or xtrace in SHELLOPTS, may take the password or PIN into its output or
 # into the environment of a tool.
 printf 'set -x\n' >"$tmp/bash-env"
+kept_secret() { [ -s "$environments" ] && not grep -qF -f "$1" "$out.log" "$environments"; }  # $1: the secret's file
 while IFS='|' read -r -u 3 way secret setting; do
   out=$tmp/$way-with-${setting%%=*}-${setting##*[=/]}
   rm -f "$environments"
   settings "$way" signing "$secret"
   if ! timeout 120 env PATH="$spies:$PATH" "${sign[@]}" "$setting" \
     tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" "$out.publisher" >"$out.log" 2>&1 </dev/null; then
-    fail "signing from a $way with $setting"
-    cat "$out.log"
+    fail "signing from a $way with $setting" "$out.log"
     continue
   fi
-  check "signing from a $way with $setting: the $secret is in neither the output nor any tool's environment" \
-    '[ -s "$environments" ] && ! grep -qF -f "$pki/$secret" "$out.log" "$environments"'
+  check "signing from a $way with $setting: the $secret is in neither the output nor any tool's environment" -- \
+    kept_secret "$pki/$secret"
 done 3<<EOF
 file|password|BASH_ENV=$tmp/bash-env
 token|pin|BASH_ENV=$tmp/bash-env
@@ -223,6 +244,6 @@ token|pin|SHELLOPTS=allexport
 file|password|SHELLOPTS=xtrace
 EOF
 
-check "no password or PIN appears in any output" \
-  '! cat "$pki"/{password,wrong-password,pin,wrong-pin} | grep -rqF -f - "$tmp"/*.log "$tmp"/*.verify'
+check "no password or PIN appears in any output" -- \
+  not grep -rqF -f <(cat "$pki"/{password,wrong-password,pin,wrong-pin}) "$tmp"/*.log "$tmp"/*.verify
 tally_exit
