@@ -60,7 +60,8 @@ if [ "$(wc -w <<<"$guard_value")" -ne 1 ]; then
   echo "check-exe: framework/StackGuard.h has no single line 'constexpr std::uintptr_t kBuiltInStackGuard = 0x<8 hex digits>u;'" >&2
   exit 1
 fi
-guard_bytes=$(sed 's/\(..\)\(..\)\(..\)\(..\)/\4\3\2\1/' <<<"$guard_value")
+# As the little-endian word shows in the dump.
+guard_bytes=${guard_value:6:2}${guard_value:4:2}${guard_value:2:2}${guard_value:0:2}
 guard_address=
 while read -r row words; do
   column=0
