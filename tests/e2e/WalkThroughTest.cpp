@@ -108,7 +108,7 @@ TEST(WalkThrough, MainDialogWithoutTheCodePageSetting) {
     const char* exe = std::getenv("CERTSETUP_EXE_WITHOUT_CODE_PAGE");
     if (!std::getenv("CERTSETUP_SCREENSHOTS") || !exe || ::GetACP() == 932)
         GTEST_SKIP() << "only for tools/run.sh, under a locale whose code page is not 932";
-    RunningCertSetup app(exe);
+    RunningCertSetup app(UnixToWindowsPath(exe));
     ASSERT_TRUE(app.MainDialog());
     // The picture is meant to show the garbled texts.
     ASSERT_NE("クライアント証明書設定ツール for ホルネッタ", WindowText(app.MainDialog()));
