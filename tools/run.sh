@@ -38,8 +38,12 @@ if [ -z "$shots" ]; then
   exit 0
 fi
 
-mkdir -p "$shots"
-rm -f "$shots"/*.bmp "$shots"/*.png
+# The pictures are made apart and replace the old ones only when every one came out, so that a
+# failed run leaves the guide's pictures as they were.
+final=$shots
+shots=$build_dir/screenshots-in-progress
+rm -rf "$shots"
+mkdir -p "$shots" "$final"
 cd "$demo"
 # Runs one walk-through test of the driver under the given locale.
 walk() {
@@ -59,4 +63,7 @@ for bmp in "$shots"/*.bmp; do
   convert "$bmp" -define png:exclude-chunks=date,time "${bmp%.bmp}.png" && rm "$bmp"
 done
 wine_stop
-echo "CertSetup: screenshots of the walk-through are in ${shots#"$repo_root"/}"
+rm -f "$final"/*.png
+mv "$shots"/*.png "$final"/
+rmdir "$shots"
+echo "CertSetup: screenshots of the walk-through are in ${final#"$repo_root"/}"
