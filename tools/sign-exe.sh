@@ -72,7 +72,7 @@ else
 fi
 
 # osslsigncode signs with any certificate; Windows trusts only a current one meant for code signing.
-signer=$(openssl x509 -noout -subject <<<"$cert" | sed 's/^subject=//')
+signer=$(openssl x509 -noout -subject -nameopt oneline,utf8,-esc_msb <<<"$cert" | sed "s/^subject= *//")
 not_before=$(openssl x509 -noout -startdate <<<"$cert" | sed 's/^notBefore=//')
 [ "$(date -u -d "$not_before" +%s)" -le "$(date -u +%s)" ] ||
   fail "the certificate of $signer is not valid before $not_before"

@@ -154,6 +154,8 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
   fi
   check "signed from a $way ($secret): the package's name and guide name the publisher, not an unsigned exe" -- \
     names_the_publisher
+  check "signed from a $way ($secret): make dist names the signer in readable text" "$out.log" -- \
+    grep -qF "by O = CertSetup Test Organisation, CN = \"$publisher\"" "$out.log"
   check "signed from a $way ($secret): SHA256SUMS sums the signed exe" -- \
     in_folder "$unpacked" sha256sum --quiet -c SHA256SUMS
   check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" -- \
