@@ -1,10 +1,12 @@
 // Start-up of the real program: before its first window, the process's error mode is set, DEP is on
 // for good, the DLLs that are no KnownDLLs are in from the system directory, and neither the current
 // folder nor, where Windows lets it go, the program's own folder is searched for DLLs. These run
-// once more as Vista (start_up_as_vista in tests/CMakeLists.txt).
+// once more as Vista (start_up_as_vista in tests/CMakeLists.txt), and once as a Windows without
+// SetDefaultDllDirectories (XP, 7 without KB2533623).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "framework/SystemDlls.h"
@@ -118,12 +120,23 @@ BOOL WINAPI RecordDllDirectory(LPCSTR folder) {
     return g_systemSetDllDirectoryA(folder);
 }
 
-void RecordDllDirectoryCalls() {
+// The slot through which the program and these tests look calls up by name. Wine 8 has
+// SetDefaultDllDirectories whatever Windows it reports, so its absence is made here.
+extern "C" FARPROC(WINAPI* g_importedGetProcAddress)(HMODULE, LPCSTR) asm("__imp__GetProcAddress@8");
+FARPROC(WINAPI* g_systemGetProcAddress)(HMODULE, LPCSTR);
+
+FARPROC WINAPI LackSetDefaultDllDirectories(HMODULE dll, LPCSTR name) {
+    if (HIWORD(name) && ::lstrcmpA(name, "SetDefaultDllDirectories") == 0) return nullptr;
+    return g_systemGetProcAddress(dll, name);
+}
+
+template <typename Call>
+void Replace(Call& slot, Call replacement, Call& original) {
     DWORD protection = 0;
-    ::VirtualProtect(&g_importedSetDllDirectoryA, sizeof g_importedSetDllDirectoryA, PAGE_READWRITE, &protection);
-    g_systemSetDllDirectoryA = g_importedSetDllDirectoryA;
-    g_importedSetDllDirectoryA = &RecordDllDirectory;
-    ::VirtualProtect(&g_importedSetDllDirectoryA, sizeof g_importedSetDllDirectoryA, protection, &protection);
+    ::VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &protection);
+    original = slot;
+    slot = replacement;
+    ::VirtualProtect(&slot, sizeof slot, protection, &protection);
 }
 
 // Notes the process's state when the first window is made, and ends every top-level window (the main
@@ -159,12 +172,15 @@ void ExpectFromSystemDirectory(const char* name, const std::string& loadedFrom) 
     Expect(loadedFrom == InSystemDirectory(name), std::string(name) + " at the first window: \"" + loadedFrom + "\"");
 }
 
-// Starts the program in the folder with the DLL, with that error mode inherited, and checks what
-// held at its first window; then ends the process, with 1 if anything did not hold.
-[[noreturn]] void StartInFolder(const std::string& folder, UINT inheritedMode) {
+// Starts the program in the folder with the DLL, with that error mode inherited, on a system with or
+// without SetDefaultDllDirectories, and checks what held at its first window; then ends the process,
+// with 1 if anything did not hold.
+[[noreturn]] void StartInFolder(const std::string& folder, UINT inheritedMode, bool withDefaultDllDirectories) {
     ::SetErrorMode(inheritedMode);
     ::SetCurrentDirectoryA(folder.c_str());
-    RecordDllDirectoryCalls();
+    Replace(g_importedSetDllDirectoryA, &RecordDllDirectory, g_systemSetDllDirectoryA);
+    if (!withDefaultDllDirectories)
+        Replace(g_importedGetProcAddress, &LackSetDefaultDllDirectories, g_systemGetProcAddress);
     HHOOK hook = ::SetWindowsHookExA(WH_CBT, &WatchWindows, nullptr, ::GetCurrentThreadId());
     Expect(hook != nullptr, "no hook");
     Expect(AfxWinMain(::GetModuleHandleA(nullptr)) == 0, "AfxWinMain did not return 0");
@@ -189,7 +205,17 @@ void ExpectFromSystemDirectory(const char* name, const std::string& loadedFrom) 
     ::ExitProcess(g_unmet ? 1 : 0);
 }
 
-class StartUp : public testing::TestWithParam<UINT> {};
+struct System {
+    UINT inheritedErrorMode;
+    bool withDefaultDllDirectories;
+};
+
+void PrintTo(const System& system, std::ostream* out) {
+    *out << "error mode " << system.inheritedErrorMode << (system.withDefaultDllDirectories ? ", with" : ", without")
+         << " SetDefaultDllDirectories";
+}
+
+class StartUp : public testing::TestWithParam<System> {};
 
 }  // namespace
 
@@ -198,7 +224,10 @@ class StartUp : public testing::TestWithParam<UINT> {};
 TEST_P(StartUp, SetsTheProcessUpBeforeTheMainDialog) {
     const FolderWithADll folder;
     ASSERT_TRUE(folder.Holds());
-    EXPECT_EXIT(StartInFolder(folder.Path(), GetParam()), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(StartInFolder(folder.Path(), GetParam().inheritedErrorMode, GetParam().withDefaultDllDirectories),
+                testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(InheritedErrorMode, StartUp, testing::Values(0u, UINT{SEM_NOGPFAULTERRORBOX}));
+INSTANTIATE_TEST_SUITE_P(InheritedErrorMode, StartUp,
+                         testing::Values(System{0, true}, System{SEM_NOGPFAULTERRORBOX, true}));
+INSTANTIATE_TEST_SUITE_P(WithoutSetDefaultDllDirectories, StartUp, testing::Values(System{0, false}));
