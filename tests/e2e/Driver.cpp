@@ -120,7 +120,12 @@ void RunningCertSetup::Start(const std::string& exe, const wchar_t* currentFolde
         m_mainDialog = FindTopLevelDialog(m_process.dwProcessId, [](HWND) { return true; });
         return m_mainDialog != nullptr;
     });
-    if (!m_mainDialog) ADD_FAILURE() << "the main dialog did not appear";
+    if (!m_mainDialog) {
+        ADD_FAILURE() << "the main dialog did not appear";
+        return;
+    }
+    for (int id : kCommandButtons)
+        if (!Control(id)) ADD_FAILURE() << "the main dialog lacks button " << id << " of app/CommandButtons.h";
 }
 
 RunningCertSetup::~RunningCertSetup() {
@@ -140,9 +145,12 @@ HWND RunningCertSetup::Focus() const {
     return info.hwndFocus;
 }
 
+// A button that the dialog lacks is reported once, when it appears, rather than by every wait.
 bool RunningCertSetup::ButtonsAre(bool enabled) const {
-    for (int id : kCommandButtons)
-        if ((::IsWindowEnabled(Control(id)) != FALSE) != enabled) return false;
+    for (int id : kCommandButtons) {
+        HWND button = Control(id);
+        if (button && (::IsWindowEnabled(button) != FALSE) != enabled) return false;
+    }
     return true;
 }
 
