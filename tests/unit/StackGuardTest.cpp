@@ -39,8 +39,11 @@ TEST(StackGuard, IsSeededBeforeTheProgramRuns) {
 // A guard seeded from little, such as the process number or the tick count alone, differs from
 // process to process only in a few bits, which an attacker can guess. Each process started here hands
 // its guard back as its exit code. Between 16 processes under Wine, the seed from the time, the
-// counter, the process, the thread and the stack changed 24 to 28 bits; the tick count and the
-// process number alone changed 11 to 13, the process and the thread 12.
+// counter, the process, the thread and the stack changed 19 to 31 bits in 190 runs, most often 21
+// to 26; the tick count and the process number alone changed 10 to 13, the process and the thread
+// 12. The bar lies between, clear of both: one at 20 failed a sound seed now and then. The tick
+// count, the process and the thread together changed 13 to 22, which so few processes cannot tell
+// from a sound seed.
 TEST(StackGuard, DiffersFromProcessToProcessInMostOfItsBits) {
     std::vector<std::uint32_t> guards;
     const auto keep = [&guards](int status) {
@@ -53,5 +56,5 @@ TEST(StackGuard, DiffersFromProcessToProcessInMostOfItsBits) {
     std::uint32_t changed = 0;
     for (std::uint32_t guard : guards) changed |= guard ^ guards[0];
     EXPECT_EQ(16u, std::set<std::uint32_t>(guards.begin(), guards.end()).size()) << "two processes share a guard";
-    EXPECT_GE(std::bitset<32>(changed).count(), 20u) << std::hex << "bits that changed: " << changed;
+    EXPECT_GE(std::bitset<32>(changed).count(), 17u) << std::hex << "bits that changed: " << changed;
 }
