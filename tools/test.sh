@@ -55,30 +55,54 @@ step() {
   [ "$status" -eq 0 ] || show_log "$log"
 }
 
+# $1: the GoogleTest cases that failed, one per line; what the summary says of them: their count and
+# the first few names.
+failed_cases() {
+  local count first more=
+  count=$(grep -c . <<<"$1" || true)
+  [ "$count" -gt 0 ] || return 0
+  first=$(head -n 3 <<<"$1")
+  [ "$count" -le 3 ] || more=" and $((count - 3)) more"
+  printf '%d failed: %s%s' "$count" "${first//$'\n'/, }" "$more"
+}
+
 # The CTest entries, each a step of its own with the time limit of tests/CMakeLists.txt, read from
-# CTest's lines such as "1/7 Test #1: unit ....   Passed    5.82 sec".
+# CTest's lines such as "1/7 Test #1: unit ....   Passed    5.82 sec". A failed entry's output
+# follows its line, and the GoogleTest cases that failed in it are named in its summary line.
 ctest_steps() {
-  local log=$logs/ctest.log status=0 start entries=0 total line name result seconds
+  local log=$logs/ctest.log status=0 start total line i
+  local names=() results=() times=() cases=() current=-1
   start=$(now)
   tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure >"$log" 2>&1 </dev/null ||
     status=$?
   local pattern='^ *[0-9]+/[0-9]+ +Test +#[0-9]+: ([^ ]+) \.* *(\*\*\*)?(.*[^ ]) +([0-9]+)\.([0-9]+) sec'
+  local failed_case='^\[  FAILED  \] ([^ ,]+)'
   while IFS= read -r line; do
-    [[ $line =~ $pattern ]] || continue
-    name=ctest:${BASH_REMATCH[1]} result=${BASH_REMATCH[3]}
-    seconds=$((10#${BASH_REMATCH[4]} * 1000000 + 10#${BASH_REMATCH[5]}0000))
-    entries=$((entries + 1))
-    case $result in
-      Passed) record passed "$seconds" "$name" ;;
-      Skipped) record skipped "$seconds" "$name" ;;
-      Timeout) record FAILED "$seconds" "$name" "timed out at its limit in tests/CMakeLists.txt" ;;
-      *) record FAILED "$seconds" "$name" "$result" ;;
-    esac
+    if [[ $line =~ $pattern ]]; then
+      names+=("ctest:${BASH_REMATCH[1]}")
+      results+=("${BASH_REMATCH[3]}")
+      times+=($((10#${BASH_REMATCH[4]} * 1000000 + 10#${BASH_REMATCH[5]}0000)))
+      cases+=("")
+      current=$((${#names[@]} - 1))
+    elif [[ $line =~ ^\ *Start\ [0-9]+: ]]; then
+      current=-1
+    elif [ "$current" -ge 0 ] && [[ $line =~ $failed_case ]] && [[ ${BASH_REMATCH[1]} == *[!0-9]* ]] &&
+      ! grep -qxF -- "${BASH_REMATCH[1]}" <<<"${cases[current]}"; then
+      cases[current]+="${BASH_REMATCH[1]}"$'\n'
+    fi
   done <"$log"
+  for i in "${!names[@]}"; do
+    case ${results[i]} in
+      Passed) record passed "${times[i]}" "${names[i]}" ;;
+      Skipped) record skipped "${times[i]}" "${names[i]}" ;;
+      Timeout) record FAILED "${times[i]}" "${names[i]}" "timed out at its limit in tests/CMakeLists.txt" ;;
+      *) record FAILED "${times[i]}" "${names[i]}" "${results[i]}${cases[i]:+; $(failed_cases "${cases[i]}")}" ;;
+    esac
+  done
   # CTest's own count, so that lines it writes in another shape do not go missing from the summary.
   total=$(sed -n 's/.* tests failed out of \([0-9]\+\)$/\1/p' "$log")
-  if [ "$entries" -eq 0 ] || [ "$entries" != "$total" ]; then
-    record FAILED "$(($(now) - start))" ctest "read $entries entries of CTest's ${total:-unknown} count, exit $status"
+  if [ "${#names[@]}" -eq 0 ] || [ "${#names[@]}" != "$total" ]; then
+    record FAILED "$(($(now) - start))" ctest "read ${#names[@]} entries of CTest's ${total:-unknown} count, exit $status"
     status=1
   fi
   [ "$status" -eq 0 ] || show_log "$log"
