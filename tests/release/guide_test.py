@@ -5,9 +5,10 @@ same code page 932 bytes, and every message the program can show is quoted.
 The program's messages are the non-ASCII string literals of its sources (every folder of the tree
 but the tests and the build), less the few that are no message; each must also sit in the built exe
 as those very bytes, and every Japanese text among the exe's literals must be one of them. A new
-Japanese literal therefore fails here until the guide explains it, in a new folder too. The guide also names the version of the resource script, links only to its own
-headings, each by the heading's own words (in print they stand for the link), and gives each picture
-a text and its real size.
+Japanese literal therefore fails here until the guide explains it, in a new folder too. The guide
+also names the version of the resource script, names only buttons and windows that the program has
+and every push button of the main dialog, links only to its own headings, each by the heading's own
+words (in print they stand for the link), and gives each picture a text and its real size.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
@@ -98,6 +99,15 @@ def program_labels(tree: Path) -> set:
     return labels
 
 
+def main_dialog_buttons(tree: Path) -> list:
+    """The labels of the main dialog's push buttons, in the .rc's order."""
+    rc = (tree / "res/CertSetup.rc").read_text("utf-8")
+    block = re.search(r"^IDD_CERTSETUP_DIALOG DIALOGEX .*?^BEGIN$(.*?)^END$", rc, re.S | re.M)
+    if not block:
+        return []
+    return [unescape(t) for t in re.findall(r'^\s*(?:DEF)?PUSHBUTTON\s+("(?:\\.|[^"\\\n])*")', block[1], re.M)]
+
+
 def png_size(path: Path) -> tuple:
     with path.open("rb") as picture:
         header = picture.read(24)
@@ -172,9 +182,16 @@ def main(tree: str, exe: str) -> int:
             faults.append(f"the guide does not explain the message {text!r}")
 
     labels = program_labels(tree_path)
-    for label in re.findall(r'<span class="ui">(.*?)</span>', guide, re.S):
-        if text_of(label) not in labels:
-            faults.append(f"the guide names a button or window the program does not have: {text_of(label)!r}")
+    named = {text_of(label) for label in re.findall(r'<span class="ui">(.*?)</span>', guide, re.S)}
+    for label in sorted(named - labels):
+        faults.append(f"the guide names a button or window the program does not have: {label!r}")
+    # And the other way round: a button that the guide never names is one that users meet unexplained.
+    buttons = main_dialog_buttons(tree_path)
+    if not buttons:
+        faults.append("res/CertSetup.rc holds no IDD_CERTSETUP_DIALOG block with push buttons of the shape read here")
+    for label in buttons:
+        if label not in named:
+            faults.append(f"the guide never names the main dialog's button {label!r}")
 
     return report(faults, f"guide: {len(quoted)} of {len(messages)} messages quoted, {len(faults)} faults")
 
