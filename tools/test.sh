@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test: the code style and the shell scripts, the Windows unit and end-to-end tests under Wine
-# in a private display, the user guide against the program's texts and the release package, then the
-# native ones. Each step writes to its log in build/test-logs, shown only when the step fails; the run
+# in a private display, the user guide against the program's texts and the release package, and
+# beside them the native ones. Each step writes to its log in build/test-logs, shown only when the step fails; the run
 # ends with one line per step, its result and its time, then the counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,12 +37,19 @@ show_log() {
 }
 
 # $1: the step's name, $2: its time limit in seconds, then the command. Its time limit makes a fault
-# fail the run instead of hanging it; a script of checks (tests/common/tally.sh) has its counts shown.
+# fail the run instead of hanging it.
 step() {
-  local name=$1 limit=$2 log=$logs/$1.log status=0 start ok bad detail=
+  local name=$1 limit=$2 status=0 start
   shift 2
   start=$(now)
-  timeout --kill-after=10 "$limit" "$@" >"$log" 2>&1 </dev/null || status=$?
+  timeout --kill-after=10 "$limit" "$@" >"$logs/$name.log" 2>&1 </dev/null || status=$?
+  step_ended "$name" "$limit" "$start" "$status"
+}
+
+# $1: the step's name, $2: its time limit, $3: when it started, $4: its exit status. A script of
+# checks (tests/common/tally.sh) has its counts shown.
+step_ended() {
+  local name=$1 limit=$2 start=$3 status=$4 log=$logs/$1.log ok bad detail=
   if read -r ok bad < <(sed -n 's/^\([0-9]\+\) passed, \([0-9]\+\) failed$/\1 \2/p' "$log" | tail -n 1); then
     detail="$((ok + bad)) checks"
     [ "$bad" -eq 0 ] || detail="$bad of $detail failed"
@@ -108,6 +115,13 @@ ctest_steps() {
   [ "$status" -eq 0 ] || show_log "$log"
 }
 
+# The native tests need neither Wine nor a display, so they build and run beside the others, and
+# are reported last.
+native_start=$(now)
+timeout --kill-after=10 900 tools/native.sh test >"$logs/native.log" 2>&1 </dev/null &
+native=$!
+trap 'kill "$native" 2>/dev/null || true' EXIT
+
 step format 120 tools/check-format.sh
 step shellcheck 120 tools/check-shell.sh
 ctest_steps
@@ -117,7 +131,9 @@ step guide_browser_test.py 660 tests/release/guide_browser_test.py "$build_dir"
 step package_test.sh 600 tests/release/package_test.sh
 step sign_test.sh 1200 tests/release/sign_test.sh
 step planted_dll_test.sh 900 tests/release/planted_dll_test.sh
-step native 900 tools/native.sh test
+native_status=0
+wait "$native" || native_status=$?
+step_ended native 900 "$native_start" "$native_status"
 
 echo "test: summary (logs in ${logs#"$PWD/"}):"
 printf '  %s\n' "${summary[@]}"
