@@ -46,18 +46,19 @@ step() {
   step_ended "$name" "$limit" "$start" "$status"
 }
 
-# $1: the step's name, $2: its time limit, $3: when it started, $4: its exit status. A script of
-# checks (tests/common/tally.sh) has its counts shown.
+# $1: the step's name, $2: its time limit, $3: when it started, $4: its exit status, $5: when it
+# ended, now if not given. A script of checks (tests/common/tally.sh) has its counts shown.
 step_ended() {
-  local name=$1 limit=$2 start=$3 status=$4 log=$logs/$1.log ok bad detail=
+  local name=$1 limit=$2 start=$3 status=$4 took log=$logs/$1.log ok bad detail=
+  took=$((${5:-$(now)} - start))
   if read -r ok bad < <(sed -n 's/^\([0-9]\+\) passed, \([0-9]\+\) failed$/\1 \2/p' "$log" | tail -n 1); then
     detail="$((ok + bad)) checks"
     [ "$bad" -eq 0 ] || detail="$bad of $detail failed"
   fi
   case $status in
-    0) record passed "$(($(now) - start))" "$name" "$detail" ;;
-    124 | 137) record FAILED "$(($(now) - start))" "$name" "timed out after $limit s${detail:+; $detail}" ;;
-    *) record FAILED "$(($(now) - start))" "$name" "exit $status${detail:+; $detail}" ;;
+    0) record passed "$took" "$name" "$detail" ;;
+    124 | 137) record FAILED "$took" "$name" "timed out after $limit s${detail:+; $detail}" ;;
+    *) record FAILED "$took" "$name" "exit $status${detail:+; $detail}" ;;
   esac
   [ "$status" -eq 0 ] || show_log "$log"
 }
@@ -118,7 +119,12 @@ ctest_steps() {
 # The native tests need neither Wine nor a display, so they build and run beside the others, and
 # are reported last.
 native_start=$(now)
-timeout --kill-after=10 900 tools/native.sh test >"$logs/native.log" 2>&1 </dev/null &
+(
+  status=0
+  timeout --kill-after=10 900 tools/native.sh test || status=$?
+  now >"$logs/native.ended"
+  exit "$status"
+) >"$logs/native.log" 2>&1 </dev/null &
 native=$!
 trap 'kill "$native" 2>/dev/null || true' EXIT
 
@@ -133,7 +139,7 @@ step sign_test.sh 1200 tests/release/sign_test.sh
 step planted_dll_test.sh 900 tests/release/planted_dll_test.sh
 native_status=0
 wait "$native" || native_status=$?
-step_ended native 900 "$native_start" "$native_status"
+step_ended native 900 "$native_start" "$native_status" "$(cat "$logs/native.ended" 2>/dev/null || now)"
 
 echo "test: summary (logs in ${logs#"$PWD/"}):"
 printf '  %s\n' "${summary[@]}"
