@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/common/Widen.h"
+
 struct DialogItem {
     DWORD helpId, exStyle, style;
     short x, y, cx, cy;
@@ -78,10 +80,7 @@ public:
     std::string Text() {
         std::wstring wide;
         for (WORD c = Take<WORD>(); c; c = Take<WORD>()) wide += static_cast<wchar_t>(c);
-        const int length = static_cast<int>(wide.size());
-        std::string text(wide.size() * 2, '\0');
-        text.resize(::WideCharToMultiByte(932, 0, wide.data(), length, &text[0], length * 2, nullptr, nullptr));
-        return text;
+        return Narrow(wide, 932);
     }
     void AlignToDword() { m_offset = (m_offset + 3) & ~size_t{3}; }
 

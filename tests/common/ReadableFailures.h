@@ -11,14 +11,9 @@
 #include <string>
 #include <utility>
 
-namespace readable_failures {
+#include "tests/common/Widen.h"
 
-inline std::string Utf8(const std::wstring& wide) {
-    std::string text(wide.size() * 3, '\0');
-    text.resize(::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0],
-                                      static_cast<int>(text.size()), nullptr, nullptr));
-    return text;
-}
+namespace readable_failures {
 
 // The text of bytes that are code page 932 throughout; false for any other bytes.
 inline bool FromCp932(const std::string& bytes, std::wstring& wide) {
@@ -123,7 +118,7 @@ inline bool ReprintAsText(const std::string& bytes, std::string& printed) {
             quoted += c;
         }
     }
-    printed = Utf8(quoted + L"\"");
+    printed = Narrow(quoted + L"\"", CP_UTF8);
     return beyondAscii;
 }
 
@@ -151,7 +146,7 @@ inline std::string ReadableFailure(const std::string& message) {
         }
         length = ::IsDBCSLeadByteEx(932, c) && i + 1 < message.size() ? 2 : 1;
         std::wstring wide;
-        readable += FromCp932(message.substr(i, length), wide) ? Utf8(wide) : "?";
+        readable += FromCp932(message.substr(i, length), wide) ? Narrow(wide, CP_UTF8) : "?";
         i += length;
     }
     return readable;

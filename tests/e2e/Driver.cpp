@@ -16,13 +16,6 @@ namespace {
 
 std::wstring Wide(const std::string& text) { return Widen(text, 932); }
 
-std::string FromWide(const std::wstring& wide) {
-    std::string text(wide.size() * 2, '\0');
-    text.resize(::WideCharToMultiByte(932, 0, wide.data(), static_cast<int>(wide.size()), &text[0],
-                                      static_cast<int>(text.size()), nullptr, nullptr));
-    return text;
-}
-
 }  // namespace
 
 DialogTemplate ShippedDialogTemplate(UINT id) {
@@ -54,7 +47,7 @@ std::string WindowText(HWND window) {
     DWORD_PTR copied = 0;
     ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
                           kTimeoutMs, &copied);
-    return FromWide(std::wstring(text.data(), copied));
+    return Narrow(std::wstring(text.data(), copied), 932);
 }
 
 std::string ClassName(HWND window) {
