@@ -41,15 +41,15 @@ def details(path: Path) -> dict:
 
 
 def main(template: str, details_file: str, package: str, out: str, publisher: str = "") -> None:
-    guide = Path(template).read_text(encoding="utf-8")
+    whole = Path(template).read_text(encoding="utf-8")
     kind = "signed" if publisher else "unsigned"
-    guide = PASSAGE.sub(lambda m: m.group(2) if m.group(1) == kind else "", guide)
+    guide = PASSAGE.sub(lambda m: m.group(2) if m.group(1) == kind else "", whole)
     if "{{#" in guide or "{{/" in guide:
         fail(f"{template} has a passage marker without its pair")
 
     given = details(Path(details_file))
     shown = set(VALUE.findall(guide))
-    unknown = sorted(set(given) - set(VALUE.findall(Path(template).read_text(encoding="utf-8"))))
+    unknown = sorted(set(given) - set(VALUE.findall(whole)))
     if unknown:
         fail(f"{details_file} gives {', '.join(unknown)}, which the guide does not show")
     values = {**given, "package": package, "publisher": publisher}
