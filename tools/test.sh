@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: the code style and the shell scripts, the Windows unit and end-to-end tests under Wine
 # in a private display, the user guide against the program's texts and the release package, and
-# beside them the native ones. Each step writes to its log in build/test-logs, shown only when the step fails; the run
-# ends with one line per step, its result and its time, then the counts.
+# beside them the native ones. Each step writes to its log in build/test-logs, shown only when the
+# step fails; the run ends with one line per step, its result and its time, then the counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine-env.sh
@@ -37,20 +37,27 @@ show_log() {
 }
 
 # $1: the step's name, $2: its time limit in seconds, then the command. Its time limit makes a fault
-# fail the run instead of hanging it.
-step() {
+# fail the run instead of hanging it. Prints what step_ended takes after the name: the limit, when
+# the step started, its exit status and when it ended.
+run_step() {
   local name=$1 limit=$2 status=0 start
   shift 2
   start=$(now)
   timeout --kill-after=10 "$limit" "$@" >"$logs/$name.log" 2>&1 </dev/null || status=$?
-  step_ended "$name" "$limit" "$start" "$status"
+  echo "$limit $start $status $(now)"
+}
+
+# The same arguments: runs the step and reports it.
+step() {
+  local ran
+  read -r -a ran < <(run_step "$@")
+  step_ended "$1" "${ran[@]}"
 }
 
 # $1: the step's name, $2: its time limit, $3: when it started, $4: its exit status, $5: when it
-# ended, now if not given. A script of checks (tests/common/tally.sh) has its counts shown.
+# ended. A script of checks (tests/common/tally.sh) has its counts shown.
 step_ended() {
-  local name=$1 limit=$2 start=$3 status=$4 took log=$logs/$1.log ok bad detail=
-  took=$((${5:-$(now)} - start))
+  local name=$1 limit=$2 status=$4 took=$(($5 - $3)) log=$logs/$1.log ok bad detail=
   if read -r ok bad < <(sed -n 's/^\([0-9]\+\) passed, \([0-9]\+\) failed$/\1 \2/p' "$log" | tail -n 1); then
     detail="$((ok + bad)) checks"
     [ "$bad" -eq 0 ] || detail="$bad of $detail failed"
@@ -118,13 +125,7 @@ ctest_steps() {
 
 # The native tests need neither Wine nor a display, so they build and run beside the others, and
 # are reported last.
-native_start=$(now)
-(
-  status=0
-  timeout --kill-after=10 900 tools/native.sh test || status=$?
-  now >"$logs/native.ended"
-  exit "$status"
-) >"$logs/native.log" 2>&1 </dev/null &
+run_step native 900 tools/native.sh test >"$logs/native.ran" &
 native=$!
 trap 'kill "$native" 2>/dev/null || true' EXIT
 
@@ -137,9 +138,9 @@ step guide_browser_test.py 660 tests/release/guide_browser_test.py "$build_dir"
 step package_test.sh 600 tests/release/package_test.sh
 step sign_test.sh 1200 tests/release/sign_test.sh
 step planted_dll_test.sh 900 tests/release/planted_dll_test.sh
-native_status=0
-wait "$native" || native_status=$?
-step_ended native 900 "$native_start" "$native_status" "$(cat "$logs/native.ended" 2>/dev/null || now)"
+wait "$native"
+read -r -a ran <"$logs/native.ran"
+step_ended native "${ran[@]}"
 
 echo "test: summary (logs in ${logs#"$PWD/"}):"
 printf '  %s\n' "${summary[@]}"
