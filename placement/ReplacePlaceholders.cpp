@@ -39,16 +39,19 @@ bool JoinPath(char (&path)[MAX_PATH], const char* directory, size_t directoryLen
     return true;
 }
 
+// Whether the byte opens a double-byte character of the listing's code page, whose second byte may
+// be that of a separator (表 is 95 5C in 932) and belongs to it. Lead bytes lie above 0x7F in every
+// code page, so a name in ASCII costs no call.
+bool LeadsADoubleByte(BYTE c) { return c > 0x7F && ::IsDBCSLeadByteEx(ListingCodePage(), c); }
+
 // The byte-string listing gives a character that the code page lacks as its best fit, and that
 // may be a separator: U+00A5 comes back as 0x5C under 932. Joined, such a name leads elsewhere: up
-// the tree, into another file, or into a stream of one. A separator's byte that ends a double-byte
-// character of the program's code page (表 is 95 5C in 932) belongs to the name. Lead bytes lie
-// above 0x7F in every code page, so a name in ASCII costs no call.
+// the tree, into another file, or into a stream of one.
 bool HoldsSeparator(const char* name, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         const BYTE c = static_cast<BYTE>(name[i]);
         if (c == '\\' || c == '/' || c == ':') return true;
-        if (c > 0x7F && ::IsDBCSLeadByteEx(ListingCodePage(), c)) ++i;
+        if (LeadsADoubleByte(c)) ++i;
     }
     return false;
 }
@@ -109,7 +112,7 @@ DWORD CheckStillOnTheCard(const char* filePath) {
     bool root = true;
     for (size_t i = 0; filePath[i] != '\0'; ++i) {
         const BYTE c = static_cast<BYTE>(filePath[i]);
-        if (c > 0x7F && ::IsDBCSLeadByteEx(ListingCodePage(), c) && filePath[i + 1] != '\0') {
+        if (LeadsADoubleByte(c) && filePath[i + 1] != '\0') {
             ++i;
         } else if (c == '\\') {
             // The root keeps its backslash ("E:" is the drive's current folder); a folder drops it,
