@@ -60,7 +60,8 @@ python3 "$repo_root/tools/without-code-page.py" "$exe" "$garbled"
 CERTSETUP_EXE_WITHOUT_CODE_PAGE=$garbled walk C.UTF-8 'MainDialogUnderANonJapaneseLocale:WalkThrough.MainDialogWithoutTheCodePageSetting'
 for bmp in "$shots"/*.bmp; do
   # Without the date and time chunks, so that the same picture gives the same file.
-  convert "$bmp" -define png:exclude-chunks=date,time "${bmp%.bmp}.png" && rm "$bmp"
+  convert "$bmp" -define png:exclude-chunks=date,time "${bmp%.bmp}.png"
+  rm "$bmp"
 done
 wine_stop
 rm -f "$final"/*.png
