@@ -3,9 +3,10 @@
 # output held back and prints "ok: NAME" when it exits with 0, or "FAILED: NAME" with that output and
 # the files (what a tool wrote elsewhere) when it exits with 1. Any other status means the check
 # itself could not run (a command not found, a bad expression, grep's error), and is reported as such
-# rather than as a fault of the product; a command under timeout that runs out of time fails. Compound conditions are functions that keep these statuses;
-# not COMMAND inverts one without turning an error into a pass. pass NAME and fail NAME [FILE...]
-# count a result found another way; tally_exit prints the counts and exits with 1 if anything failed.
+# rather than as a fault of the product; a command under timeout that runs out of time fails.
+# Compound conditions are functions that keep these statuses; not COMMAND inverts one without
+# turning an error into a pass. pass NAME and fail NAME [FILE...] count a result found another way;
+# tally_exit prints the counts and exits with 1 if anything failed.
 passed=0
 failed=0
 check() {
