@@ -119,6 +119,7 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         // Names that Windows reads as a device, made as files through the \\?\ form.
         {"LPT1.CERTKEY.PFX", false},
         {"nul.CERTKEY.PFX", false},
+        {"CON.CERTKEY.PFX", false},
         {"PRN  .CERTKEY.PFX", false},  // spaces before the first dot are dropped
         {"COM0.CERTKEY.PFX", false},
         {"lpt9.CERTKEY.PFX", false},
@@ -130,8 +131,8 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"AUX\\CERTKEY.PFX", false},  // nor is a folder so named entered
         {"CERTKEY.PFX.NUL", true},    // only the part before the first dot counts
         {"COM10.CERTKEY.PFX", true},
-        {"CONSOLE CERTKEY.PFX", true},
-        {"COMｹ.CERTKEY.PFX", true},  // B9, a superscript one in 1252, is ｹ in 932
+        {"CONSOLE CERTKEY.PFX", true},  // the whole stem must be the device's name, not just its start
+        {"COMｹ.CERTKEY.PFX", true},     // B9, a superscript one in 1252, is ｹ in 932
         // Names whose trailing dot or space Windows drops, so that they lead to another entry.
         {"CERTKEY.PFX.", false},
         {"CERTKEY.PFX ", false},
