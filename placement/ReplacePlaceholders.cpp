@@ -57,8 +57,11 @@ bool HoldsSeparator(const char* name, size_t length) {
 }
 
 // Windows drops a trailing dot or space from a path part, so such a name leads to another entry or
-// to none: a yes would overwrite that one, or make it.
-bool LosesItsEnd(const char* name, size_t length) { return name[length - 1] == '.' || name[length - 1] == ' '; }
+// to none: a yes would overwrite that one, or make it. An empty name, which a crafted entry may
+// give, joins to the folder itself.
+bool LosesItsEnd(const char* name, size_t length) {
+    return length == 0 || name[length - 1] == '.' || name[length - 1] == ' ';
+}
 
 // Whether the name's part before its first dot is the device's name, in ASCII letters of any case.
 bool StemIs(const char* name, size_t stemLength, const char* device) {

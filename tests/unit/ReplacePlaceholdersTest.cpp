@@ -138,6 +138,7 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         {"CERTKEY.PFX ", false},
         {"in.\\CERTKEY.PFX", false},  // in\CERTKEY.PFX
         {"in \\CERTKEY.PFX", false},
+        {"CERTKEY.PFX.d\\nameless", false},  // an empty name would be the folder itself
     };
     for (const char* folder : {"lower", "mixed", "in", "CERTKEY.PFX.d", "CERTKEY.PFX.d\\deeper", "hidden", ".config",
                                "empty", "AUX", "in.", "in "})
@@ -158,6 +159,8 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
         // The other separators, which a crafted directory entry or another code page's best fit may give.
         {"slash CERTKEY.PFX", "x/CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE},
         {"colon CERTKEY.PFX", "x:CERTKEY.PFX", FILE_ATTRIBUTE_ARCHIVE},  // a stream of the file x
+        // No name at all, which a crafted directory entry may give.
+        {"nameless", "", FILE_ATTRIBUTE_ARCHIVE},
     };
     for (const auto& entry : shown) counted_listings::ShowAs(entry.name, entry.shownName, entry.attributes);
     std::vector<std::string> expected;
