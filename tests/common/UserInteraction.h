@@ -6,10 +6,14 @@
 
 #include <string>
 
+// The boxes as they reach the system. A notice: OK alone, and the exclamation icon that the framework
+// gives a box that names none.
+constexpr UINT kNoticeStyle = MB_OK | MB_ICONEXCLAMATION;
+// The question: はい and いいえ, the question icon that the framework gives a yes/no box that names
+// none, and はい as the default button, which Enter presses.
+constexpr UINT kQuestionStyle = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1;
+
 inline const std::string kNotFoundText = "リムーバブルドライブに\nCERTKEY.PFXが見つかりませんでした。";
-// Its box as it reaches the system: OK alone, and the exclamation icon that the framework gives a box
-// that names none.
-constexpr UINT kNotFoundStyle = MB_OK | MB_ICONEXCLAMATION;
 
 inline std::string QuestionText(const std::string& path) { return path + "を上書きしますか？ "; }
 

@@ -224,6 +224,13 @@ std::string MessageBoxText(HWND box) { return WindowText(::GetDlgItem(box, kMess
 
 bool HasButton(HWND dialog, int id) { return ::GetDlgItem(dialog, id) != nullptr; }
 
+int DefaultButton(HWND dialog) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (ClassName(child) == "Button" && (Style(child) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return ::GetDlgCtrlID(child);
+    return 0;
+}
+
 void AnswerMessageBox(HWND box, int buttonId) { Click(::GetDlgItem(box, buttonId)); }
 
 std::string UnixToWindowsPath(const std::string& unixPath) {

@@ -89,6 +89,8 @@ void CancelFileDialog(HWND fileDialog);
 
 std::string MessageBoxText(HWND box);
 bool HasButton(HWND dialog, int id);
+// The button that Enter presses, or 0 for none.
+int DefaultButton(HWND dialog);
 void AnswerMessageBox(HWND box, int buttonId);
 
 // Files: a fresh folder for each test under the run's scratch folder, and the test drives that

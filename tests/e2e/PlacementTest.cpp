@@ -58,6 +58,7 @@ protected:
             const bool question = HasButton(box, IDYES);
             EXPECT_EQ(question, HasButton(box, IDNO)) << texts.back();
             EXPECT_NE(question, HasButton(box, IDOK)) << texts.back();
+            EXPECT_EQ(question ? IDYES : IDOK, DefaultButton(box)) << texts.back();
             AnswerMessageBox(box, question ? (answer ? answer(texts.back()) : IDNO) : IDOK);
             EXPECT_TRUE(app.WaitForClose(box));
         }

@@ -128,7 +128,7 @@ TEST(MessageMap, EachButtonOfTheMainDialogReachesItsCommandAndOkEndsIt) {
     EXPECT_EQ((std::vector<std::string>{"picker, locked", "picker, locked", "result YWJj, locked"}), dialog.m_steps);
     ASSERT_EQ(1u, message_boxes::Shown().size());
     EXPECT_EQ(kNotFoundText, message_boxes::Shown()[0].text);
-    EXPECT_EQ(kNotFoundStyle, message_boxes::Shown()[0].style);
+    EXPECT_EQ(kNoticeStyle, message_boxes::Shown()[0].style);
 }
 
 TEST(RuntimeClass, DialogRecordsChainToTheRoot) {

@@ -26,7 +26,10 @@ std::wstring Wide(const std::string& path) { return Widen(path, CP_ACP); }
 // trees beyond the limit that the search has to respect.
 std::wstring Unlimited(const std::string& path) { return L"\\\\?\\" + Wide(path); }
 
-UINT Type(const RecordedMessageBox& box) { return box.style & MB_TYPEMASK; }
+bool IsQuestion(const std::string& text) {
+    const std::string ending = QuestionText("");
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
 
 class PlaceholderSearch : public testing::Test {
 protected:
@@ -72,16 +75,20 @@ protected:
     // Answers yes to the questions about these paths and no to every other.
     static void AnswerYesTo(std::vector<std::string> paths) {
         message_boxes::OnShow([paths](const RecordedMessageBox& box) {
-            if (Type(box) != MB_YESNO) return 0;
+            if (!IsQuestion(box.text)) return 0;
             for (const std::string& path : paths)
                 if (box.text == QuestionText(path)) return IDYES;
             return IDNO;
         });
     }
 
+    // The texts shown, in order; each box must have the whole style of its kind.
     static std::vector<std::string> Texts() {
         std::vector<std::string> texts;
-        for (const RecordedMessageBox& box : message_boxes::Shown()) texts.push_back(box.text);
+        for (const RecordedMessageBox& box : message_boxes::Shown()) {
+            EXPECT_EQ(IsQuestion(box.text) ? kQuestionStyle : kNoticeStyle, box.style) << box.text;
+            texts.push_back(box.text);
+        }
         return texts;
     }
 
@@ -173,7 +180,6 @@ TEST_F(PlaceholderSearch, EveryFileWhoseFullPathHoldsThePatternExactlyIsAskedAbo
     EXPECT_TRUE(Search()) << "answering no still counts as found";
 
     std::vector<std::string> asked = Texts();
-    for (const RecordedMessageBox& box : message_boxes::Shown()) EXPECT_EQ(static_cast<UINT>(MB_YESNO), Type(box));
     std::sort(asked.begin(), asked.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, asked) << "only questions, one per placeholder, and no notice after a no";
@@ -284,13 +290,13 @@ TEST_F(PlaceholderSearch, EachYesCopiesAndIsFollowedByItsNoticeBeforeTheNextEntr
     const std::vector<RecordedMessageBox>& shown = message_boxes::Shown();
     int questions = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
-        ASSERT_EQ(static_cast<UINT>(MB_YESNO), Type(shown[i])) << "a notice with no question before it";
+        ASSERT_EQ(kQuestionStyle, shown[i].style) << "a notice with no question before it";
         ++questions;
         const std::string path = shown[i].text.substr(0, shown[i].text.size() - QuestionText("").size());
         if (path == Path("keep\\CERTKEY.PFX")) continue;
         ASSERT_LT(i + 1, shown.size());
         EXPECT_EQ(CopiedText(path), shown[i + 1].text);
-        EXPECT_EQ(static_cast<UINT>(MB_OK), Type(shown[i + 1]));
+        EXPECT_EQ(kNoticeStyle, shown[i + 1].style);
         ++i;
     }
     EXPECT_EQ(3, questions);
@@ -320,7 +326,6 @@ TEST_F(PlaceholderSearch, ARefusedCopyIsReportedWithItsErrorAndTheSearchGoesOn) 
         std::find(texts.begin(), texts.end(), CopyFailedText(ERROR_SHARING_VIOLATION, Path("held\\CERTKEY.PFX")));
     ASSERT_NE(texts.end(), failure);
     EXPECT_EQ(QuestionText(Path("held\\CERTKEY.PFX")), *(failure - 1));
-    EXPECT_EQ(static_cast<UINT>(MB_OK), Type(message_boxes::Shown()[failure - texts.begin()]));
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), CopiedText(Path("later\\CERTKEY.PFX"))));
     EXPECT_EQ(kPlaceholder, Read(Path("held\\CERTKEY.PFX")));
     EXPECT_EQ(kCertificate, Read(Path("later\\CERTKEY.PFX")));
@@ -375,7 +380,7 @@ TEST_F(PlaceholderSearch, AYesCopiesOnlyIfThePathStillLeadsThroughNoLinkToAPlain
         message_boxes::Reset();
         counted_listings::Reset();
         message_boxes::OnShow([&](const RecordedMessageBox& box) {
-            if (Type(box) != MB_YESNO) return 0;
+            if (!IsQuestion(box.text)) return 0;
             row.make(Path(folder));
             return IDYES;
         });
