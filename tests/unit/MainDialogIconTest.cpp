@@ -1,5 +1,5 @@
-// The main dialog's icon 128: what it gives the taskbar and the task switcher, and how it paints it
-// while minimised.
+// The main dialog's icon 128: what it gives the taskbar, the task switcher and a drag of the minimised
+// window, and how it paints it while minimised.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -38,16 +38,20 @@ HICON Icon128() { return ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURC
 
 }  // namespace
 
-TEST(MainDialogIcon, GivesIcon128AsItsLargeAndItsSmallIcon) {
+TEST(MainDialogIcon, GivesIcon128AsItsLargeItsSmallAndItsDragIcon) {
     HICON large = nullptr;
     HICON small = nullptr;
+    HICON dragged = nullptr;
     CProbedCertSetupDlg dialog([&](HWND window) {
         large = reinterpret_cast<HICON>(::SendMessageA(window, WM_GETICON, ICON_BIG, 0));
         small = reinterpret_cast<HICON>(::SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+        // What the system shows while the minimised window is dragged: the reply itself, not a TRUE.
+        dragged = reinterpret_cast<HICON>(::SendMessageA(window, WM_QUERYDRAGICON, 0, 0));
     });
     dialog.DoModal();
     EXPECT_EQ(Icon128(), large);
     EXPECT_EQ(Icon128(), small);
+    EXPECT_EQ(Icon128(), dragged);
 }
 
 TEST(MainDialogIcon, MinimisedItPaintsIcon128CentredInItsClientAreaAndOtherwiseNone) {
