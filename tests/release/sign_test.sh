@@ -10,7 +10,8 @@
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
 # make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release signs
 # as make dist does, but without a key it fails and leaves no package. No password or PIN shows up in
-# any output or in the environment of any tool, whatever shell settings the caller's environment holds.
+# any output or in the environment of any tool, whatever shell settings the caller's environment holds,
+# and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -222,28 +223,56 @@ no signing setting|
 SIGN_PFX_FILE in place of SIGN_PFX|SIGN_PFX_FILE=signing.pfx
 EOF
 
-# The caller's shell settings, in the signing script's environment: neither the trace of set -x in a
-# BASH_ENV file, nor allexport or xtrace in SHELLOPTS, may take the password or PIN into its output or
-# into the environment of a tool.
+# The caller's shell settings, in the signing script's environment: neither the trace of set -x or a
+# DEBUG trap in a BASH_ENV file, nor allexport or xtrace in SHELLOPTS, nor a variable of the name that
+# the script keeps the secret in, exported by the caller, may take the password or PIN into its
+# output or into the environment of a tool. Nor may a tool that echoes the secret in its complaint:
+# with an osslsigncode that does so and fails, the signing fails with the rest of its words.
 printf 'set -x\n' >"$tmp/bash-env"
+printf '%s\n' "trap 'echo \"\${secret:-}\" >&2' DEBUG" >"$tmp/bash-env-trap"
+mkdir "$tmp/echoing"
+# shellcheck disable=SC2016 # the stand-in's own lines, expanded when it runs
+printf '%s\n' '#!/bin/sh' 'while [ $# -gt 1 ]; do' \
+  '  [ "$1" != -readpass ] || echo "the key refused the password $(cat "$2")"' \
+  '  shift' 'done' 'echo "no signature written"' 'exit 1' >"$tmp/echoing/osslsigncode"
+chmod +x "$tmp/echoing/osslsigncode"
 kept_secret() { [ -s "$environments" ] && not grep -qF -f "$1" "$out.log" "$environments"; }  # $1: the secret's file
-while IFS='|' read -r -u 3 way secret setting; do
-  out=$tmp/$way-with-${setting%%=*}-${setting##*[=/]}
+# $1: the folder of stand-ins, if any, then the command, whose output goes to $out.log. Without
+# stand-ins the command signs; with them it fails with the words of osslsigncode that hold no secret.
+signs_or_complains() {
+  local status=0
+  "${@:2}" >"$out.log" 2>&1 </dev/null || status=$?
+  if [ -z "$1" ]; then
+    [ "$status" -eq 0 ]
+  else
+    [ "$status" -eq 1 ] && grep -qx "dist: signing failed: osslsigncode: no signature written; no package written" "$out.log"
+  fi
+}
+# way | secret | a setting in the environment | a folder of stand-ins for tools, ahead of the spies
+while IFS='|' read -r -u 3 way secret setting stand_ins; do
+  what=${setting:-an osslsigncode that echoes the $secret}
+  out=$tmp/$way-with-${setting:+${setting%%=*}-${setting##*[=/]}}$stand_ins
   rm -f "$environments"
   settings "$way" signing "$secret"
-  if ! timeout 120 env PATH="$spies:$PATH" "${sign[@]}" "$setting" \
-    tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" "$out.publisher" >"$out.log" 2>&1 </dev/null; then
-    fail "signing from a $way with $setting" "$out.log"
+  if ! signs_or_complains "$stand_ins" timeout 120 env PATH="${stand_ins:+$tmp/$stand_ins:}$spies:$PATH" \
+    "${sign[@]}" ${setting:+"$setting"} tools/sign-exe.sh "$BUILD/win32/CertSetup.exe" "$out.exe" "$out.publisher"; then
+    fail "signing from a $way with $what" "$out.log"
     continue
   fi
-  check "signing from a $way with $setting: the $secret is in neither the output nor any tool's environment" -- \
+  check "signing from a $way with $what: the $secret is in neither the output nor any tool's environment" -- \
     kept_secret "$pki/$secret"
 done 3<<EOF
 file|password|BASH_ENV=$tmp/bash-env
 token|pin|BASH_ENV=$tmp/bash-env
+file|password|BASH_ENV=$tmp/bash-env-trap
+token|pin|BASH_ENV=$tmp/bash-env-trap
 file|password|SHELLOPTS=allexport
 token|pin|SHELLOPTS=allexport
 file|password|SHELLOPTS=xtrace
+file|password|secret=exported-by-the-caller
+token|pin|secret=exported-by-the-caller
+file|password||echoing
+token|pin||echoing
 EOF
 
 check "no password or PIN appears in any output" -- \
