@@ -94,16 +94,18 @@ __attribute__((noinline)) bool NamesDevice(const char* name, size_t length) {
            (digit == 0x00B9 || digit == 0x00B2 || digit == 0x00B3);
 }
 
-// ERROR_STOPPED_ON_SYMLINK, which MinGW's headers lack: the copy stopped where the path no longer
-// led through the card's own folders to a plain file.
-constexpr DWORD kStoppedOnLink = 681;
+// The copy stopped where the path no longer led through the card's own folders to a plain file.
+// MinGW's headers lack the name.
+#ifndef ERROR_STOPPED_ON_SYMLINK
+#define ERROR_STOPPED_ON_SYMLINK 681
+#endif
 
 // 0 when the part of the path is there, is no link and has none of the refused attributes; otherwise
 // the error to report. A part that is gone gives the system's own error, as the copy would have.
 DWORD CheckPart(const char* part, DWORD alsoRefused) {
     const DWORD attributes = PathAttributes(part);
     if (attributes == INVALID_FILE_ATTRIBUTES) return ::GetLastError();
-    return attributes & (FILE_ATTRIBUTE_REPARSE_POINT | alsoRefused) ? kStoppedOnLink : ERROR_SUCCESS;
+    return attributes & (FILE_ATTRIBUTE_REPARSE_POINT | alsoRefused) ? ERROR_STOPPED_ON_SYMLINK : ERROR_SUCCESS;
 }
 
 // The answer may come long after the listing, and CopyFileA resolves the path again: a folder on
