@@ -8,12 +8,16 @@ as those very bytes, and every Japanese text among the exe's literals must be on
 Japanese literal therefore fails here until the guide explains it, in a new folder too. The guide
 also names the version of the resource script, names only buttons and windows that the program has
 and every push button of the main dialog, links only to its own headings, each by the heading's own
-words (in print they stand for the link), and gives each picture a text and its real size.
+words (in print they stand for the link), and gives each picture a text and its real size. Every
+error number that the program gives of its own, rather than passing on the system's, is in one of
+the guide's tables of error numbers: each ERROR_ name in its code, as the compiler of the shipped
+build reads it.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
 import re
 import struct
+import subprocess
 import sys
 from pathlib import Path
 
@@ -65,6 +69,30 @@ def program_messages(tree: Path, exe: Path) -> dict:
                 continue
             found[CONVERSION.sub(SLOT, text)] = text
     return found
+
+
+def own_error_numbers(tree: Path, exe: Path) -> dict:
+    """Each ERROR_ name in the program's code but ERROR_SUCCESS, with the number it stands for."""
+    toolchain = (tree / "cmake/i686-mingw32.cmake").read_text("utf-8")
+    compiler = re.search(r"^set\(CMAKE_CXX_COMPILER (\S+)\)$", toolchain, re.M)[1]
+    numbers = {}
+    for path in source_files(tree, exe):
+        source = path.read_text("utf-8")
+        code = TOKEN.sub(lambda token: '""' if token[0][0] in "\"'" else " ", source)
+        names = sorted(set(re.findall(r"\bERROR_[A-Z0-9_]+\b", code)) - {"ERROR_SUCCESS"})
+        if not names:
+            continue
+        # The names at the file's end, one a line, where every header and definition of its own has
+        # been read.
+        probe = source + "\n" + "\n".join(names) + "\n"
+        expanded = subprocess.run([compiler, "-E", "-P", "-x", "c++", "-I", str(tree), "-"], input=probe,
+                                  capture_output=True, text=True, timeout=60, check=True).stdout
+        lines = [line for line in expanded.splitlines() if line.strip()][-len(names):]
+        for name, line in zip(names, lines):
+            value = "".join(line.split())
+            number = re.fullmatch(r"\(*([0-9]+)[lLuU]*\)*", value)
+            numbers[name] = int(number[1]) if number else value
+    return numbers
 
 
 def read_only_data(image: bytes) -> bytes:
@@ -180,6 +208,14 @@ def main(tree: str, exe: str) -> int:
     for shape, text in messages.items():
         if shape not in quoted:
             faults.append(f"the guide does not explain the message {text!r}")
+
+    explained = {int(n) for n in re.findall(r'<td class="number">([0-9]+)</td>', guide)}
+    for name, number in own_error_numbers(tree_path, exe_path).items():
+        if not isinstance(number, int):
+            faults.append(f"{name} stands for {number!r} in the program's sources, not a number")
+        elif number not in explained:
+            faults.append(f"the program gives the error number {number} ({name}) of its own, which none of "
+                          "the guide's tables of error numbers explains")
 
     labels = program_labels(tree_path)
     named = {text_of(label) for label in re.findall(r'<span class="ui">(.*?)</span>', guide, re.S)}
