@@ -12,6 +12,10 @@ import sys
 import zipfile
 from pathlib import Path
 
+# A picture's name as the zip may hold it: PNG files in folders below the guide's, in letters,
+# digits, "-", "_" and ".", no part starting or ending with a dot. No backslash, colon or "..",
+# which unpack on Windows as a way out of the folder, onto a drive or into a stream.
+PICTURE_NAME = re.compile(r"(?:[A-Za-z0-9_-](?:[A-Za-z0-9._-]*[A-Za-z0-9_-])?/)*[A-Za-z0-9_-][A-Za-z0-9._-]*\.png")
 # The earliest date a zip entry can hold; any fixed date keeps the archive reproducible.
 FIXED_DATE = (1980, 1, 1, 0, 0, 0)
 
@@ -35,7 +39,7 @@ def main(folder: str, exe: str, manual: str, notices: str, out: str) -> None:
     files = {"CertSetup.exe": Path(exe).read_bytes(), "NOTICES.txt": Path(notices).read_bytes(),
              "manual.html": manual_path.read_bytes()}
     for name in pictures(manual_path):
-        if not name.isascii() or name.startswith("/") or ".." in name.split("/"):
+        if not PICTURE_NAME.fullmatch(name) or ".." in name:
             sys.exit(f"dist: {manual} shows a picture under a name the package cannot hold: {name}")
         files[name] = (manual_path.parent / name).read_bytes()
     # Names relative to the folder, so that the sums check from inside it; CRLF, so that Notepad
