@@ -1,7 +1,8 @@
 # make run: set up, build and start the tool under Wine.  make test: set up, build and run every test.
 # make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given, or
 # SIGN_PKCS11_MODULE, SIGN_KEY, SIGN_CERTS and SIGN_PIN_FILE for a key on a token. make release: the
-# same, but it fails and leaves no package unless the exe is signed.
+# same, but it fails and leaves no package unless the exe is signed twice and timestamped
+# (SIGN_TIMESTAMP_URL) and the guide holds no sample value.
 BUILD ?= build
 # Two trees from the same sources: the shipped program and the benchmarks in $(WIN32), built with
 # the win32 thread variant of the compilers, whose runtime imports nothing newer than Windows XP;
@@ -49,17 +50,30 @@ run: $(if $(DISPLAY),exe,tests)
 test: tests
 	BUILD=$(BUILD) tools/test.sh
 
-# Only the names of the password and PIN files are passed on; the tools read the secrets from them.
+# The settings of make dist reach its scripts in the environment, each as it was given, on the
+# command line or in the environment: never pasted into shell text, where a backtick in a path
+# would run a command, and not read by make either, which would take a $ in a path for one of its
+# variables. Only the names of the password and PIN files are passed on; the tools read the secrets
+# from them.
+DIST_SETTINGS := DIST DEPLOYMENT SIGN_PFX SIGN_PASSWORD_FILE SIGN_PKCS11_MODULE SIGN_PKCS11_ENGINE SIGN_KEY \
+                 SIGN_CERTS SIGN_PIN_FILE SIGN_TIMESTAMP_URL
+define as_given
+ifneq ($(filter command environment,$(firstword $(origin $(1)))),)
+override $(1) := $$(value $(1))
+endif
+endef
+$(foreach setting,$(DIST_SETTINGS),$(eval $(call as_given,$(setting))))
+export BUILD $(DIST_SETTINGS)
+
 # Not echoed, so that a PIN put in SIGN_KEY by mistake is refused without showing up in the log.
 dist: exe
-	@BUILD=$(BUILD) DIST="$(DIST)" SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
-	  SIGN_PKCS11_MODULE="$(SIGN_PKCS11_MODULE)" SIGN_PKCS11_ENGINE="$(SIGN_PKCS11_ENGINE)" \
-	  SIGN_KEY="$(SIGN_KEY)" SIGN_CERTS="$(SIGN_CERTS)" SIGN_PIN_FILE="$(SIGN_PIN_FILE)" \
-	  SIGN_TIMESTAMP_URL="$(SIGN_TIMESTAMP_URL)" REQUIRE_SIGNATURE="$(REQUIRE_SIGNATURE)" tools/dist.sh
+	@tools/dist.sh
 
-# A signing setting misspelt, or lost through sudo or env -i, must not give an unsigned release.
-release: REQUIRE_SIGNATURE := yes
-release: dist
+# The refusals of a release are in the script, behind an argument that no setting can take away.
+# make -i would report the refused release as made.
+release: exe
+	$(if $(findstring i,$(firstword -$(MAKEFLAGS))),$(error make release does not run with -i: it would report a refused release as made))
+	@tools/dist.sh --release
 
 screenshots: tests
 	BUILD=$(BUILD) tools/run.sh --screenshots docs/screenshots

@@ -2,20 +2,28 @@
 # Packs the built exe, its checksums and the user guide into build/dist/CertSetup-<version>.zip,
 # under the folder CertSetup-<version>/, signing the exe first when SIGN_PFX or SIGN_PKCS11_MODULE
 # says where the code-signing key is; an unsigned package says so in its name,
-# CertSetup-<version>-unsigned, and with REQUIRE_SIGNATURE (make release) none is packed. The guide
-# gets the organisation's details from docs/deployment.txt and the publisher, or the passages for an
-# unsigned exe. Nothing is left in place of the package when a step fails.
+# CertSetup-<version>-unsigned. The guide gets the organisation's details from docs/deployment.txt
+# (or the file DEPLOYMENT names) and what the IT desk checks of the signer, or the passages for an
+# unsigned exe. With --release (make release) the package is one to hand out as it is, or none: the
+# exe signed twice and timestamped, as read back from it, and no sample value in the guide. Every
+# setting comes in the environment, as a value. Nothing is left in place of the package when a step
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD:=build}"
+release=
+if [ "${1:-}" = --release ]; then release=yes; fi
 dist=${DIST:-$BUILD/dist}
+details=${DEPLOYMENT:-docs/deployment.txt}
 exe=$BUILD/win32/CertSetup.exe
 [ -f "$exe" ] || { echo "dist: $exe is missing; make dist builds it" >&2; exit 1; }
+refuse() { echo "dist: $*; no package written" >&2; exit 1; }
 
 # The version block is the one source of the version; the script stops when its fields disagree.
 version=$(python3 tools/program_version.py)
 package=CertSetup-$version
-[ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ] || package=$package-unsigned
+signing=${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}
+[ -n "$signing" ] || package=$package-unsigned
 zip=$dist/$package.zip
 mkdir -p "$dist"
 # Also the other kind, so that an unsigned package is never left beside a signed one.
@@ -23,37 +31,46 @@ rm -f "$dist/CertSetup-$version".zip{,.sha256} "$dist/CertSetup-$version-unsigne
 work=$(mktemp -d "$dist/.CertSetup-$version.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-packed=$exe
-publisher=()
-if [ -n "${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}" ]; then
-  packed=$work/CertSetup.exe
-  tools/sign-exe.sh "$exe" "$packed" "$work/publisher"
-  publisher=("$(<"$work/publisher")")
-else
+if [ -z "$signing" ]; then
   # Any other signing setting means a signed package was wanted and SIGN_PFX or SIGN_PKCS11_MODULE
   # was left out or misspelt; packing unsigned then would ship what nobody asked for.
   given=()
   for setting in SIGN_PASSWORD_FILE SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_PKCS11_ENGINE SIGN_TIMESTAMP_URL; do
     if [ -n "${!setting:-}" ]; then given+=("$setting"); fi
   done
-  if [ ${#given[@]} -gt 0 ]; then
-    echo "dist: signing failed: ${given[*]} given, but neither SIGN_PFX (a key in a file) nor" \
-      "SIGN_PKCS11_MODULE (a key on a token); no package written" >&2
-    exit 1
-  fi
-  if [ -n "${REQUIRE_SIGNATURE:-}" ]; then
-    echo "dist: make release signs the exe, but neither SIGN_PFX (a key in a file) nor SIGN_PKCS11_MODULE" \
-      "(a key on a token) is given; no package written" >&2
-    exit 1
-  fi
+  [ ${#given[@]} -eq 0 ] || refuse "signing failed: ${given[*]} given, but neither SIGN_PFX (a key in a file) nor" \
+    "SIGN_PKCS11_MODULE (a key on a token)"
+  [ -z "$release" ] || refuse "make release signs the exe, but neither SIGN_PFX (a key in a file) nor" \
+    "SIGN_PKCS11_MODULE (a key on a token) is given"
+fi
+if [ -n "$release" ]; then
+  # Without a timestamp a signature stops being valid when the certificate expires, and the guide
+  # then has the IT desk throw a good package away.
+  [ -n "${SIGN_TIMESTAMP_URL:-}" ] ||
+    refuse "make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no timestamp server"
+  # Before the key is used: the guide's details, which the fill below checks again.
+  python3 tools/packaged_guide.py --release docs/manual.html "$details" "$package" "$work/manual.html"
+fi
+
+packed=$exe
+signer=()
+if [ -n "$signing" ]; then
+  packed=$work/CertSetup.exe
+  tools/sign-exe.sh "$exe" "$packed" "$work/signer.txt"
+  signer=("$work/signer.txt")
+  # What went into the exe, read back from its certificate table: a signing tool that only copies
+  # its input, or drops a signature, must not give a package that the guide calls signed.
+  python3 tools/check_signatures.py ${SIGN_TIMESTAMP_URL:+--timestamped} "$packed" \
+    "$(sed -n 's/^signer\.sha256 = //p' "$work/signer.txt")"
+else
   echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"
 fi
 # The licence notices of the toolchain's parts that the link put into the exe.
 python3 tools/notices.py "$BUILD/win32/CertSetup.map" "$work/NOTICES.txt"
 # The guide beside a copy of what it shows, so that its pictures are found as in docs/.
 cp -R docs "$work/guide"
-python3 tools/packaged_guide.py docs/manual.html docs/deployment.txt "$package" "$work/guide/manual.html" \
-  "${publisher[@]}"
+python3 tools/packaged_guide.py ${release:+--release} docs/manual.html "$details" "$package" \
+  "$work/guide/manual.html" "${signer[@]}"
 python3 tools/pack_dist.py "$package" "$packed" "$work/guide/manual.html" "$work/NOTICES.txt" "$work/package.zip"
 # CRLF, so that Notepad before Windows 10 shows the line as a line; sha256sum -c reads it all the same.
 (cd "$work" && sha256sum package.zip | sed "s/ package\.zip\$/ ${zip##*/}\r/" >package.zip.sha256)

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Makes the guide that goes into the package from the template docs/manual.html: it writes in what
 only the deploying organisation knows (DETAILS), the package's name and, for a signed exe, the
-publisher that Windows shows; it keeps the passages meant for a signed or an unsigned package and
-drops the others.
+publisher that Windows shows with what the IT desk checks of its certificate (SIGNER, as
+tools/signer_certificate.py writes it); it keeps the passages meant for a signed or an unsigned
+package and drops the others.
 
 In the template, {{name}} stands for a value, and {{#signed}}...{{/signed}} and
 {{#unsigned}}...{{/unsigned}} hold the passages of one kind of package. DETAILS holds one
 "name = value" a line (UTF-8, LF or CRLF, a byte-order mark allowed; # starts a comment line). A
-value in 〔 〕 is a sample, and one line says which are still samples.
-Usage: packaged_guide.py TEMPLATE DETAILS PACKAGE OUT [PUBLISHER]
+value with 〔 or 〕 in it is a sample, or what is left of one: one line says which are still samples,
+and with --release (make release) they stop it.
+Usage: packaged_guide.py [--release] TEMPLATE DETAILS PACKAGE OUT [SIGNER]
 """
 import html
 import re
@@ -16,16 +18,17 @@ import sys
 from pathlib import Path
 
 PASSAGE = re.compile(r"\{\{#(signed|unsigned)\}\}(.*?)\{\{/\1\}\}", re.S)
-VALUE = re.compile(r"\{\{([a-z.]+)\}\}")
-# Given by make dist, never by the organisation.
+VALUE = re.compile(r"\{\{([a-z0-9._]+)\}\}")
+# Given by make dist, never by the organisation: the package's name and what SIGNER gives.
 FROM_DIST = ("package", "publisher")
+SIGNER_PREFIX = "signer."
 
 
 def fail(reason: str) -> None:
     sys.exit(f"dist: {reason}; no package written")
 
 
-def details(path: Path) -> dict:
+def details(path: Path, signer: bool = False) -> dict:
     values = {}
     for number, line in enumerate(path.read_text(encoding="utf-8-sig").splitlines(), 1):
         line = line.strip()
@@ -34,15 +37,20 @@ def details(path: Path) -> dict:
         name, equals, value = (part.strip() for part in line.partition("="))
         if not equals or not name or not value:
             fail(f'{path}:{number} is not "name = value"')
-        if name in values or name in FROM_DIST:
-            fail(f"{path}:{number} gives {name} again" if name in values else f"{path}:{number}: make dist gives {name}")
+        if name in values:
+            fail(f"{path}:{number} gives {name} again")
+        if not signer and (name in FROM_DIST or name.startswith(SIGNER_PREFIX)):
+            fail(f"{path}:{number}: make dist gives {name}")
         values[name] = value
     return values
 
 
-def main(template: str, details_file: str, package: str, out: str, publisher: str = "") -> None:
+def main(*args: str) -> None:
+    release = args[0] == "--release"
+    template, details_file, package, out, *signer_file = args[1:] if release else args
     whole = Path(template).read_text(encoding="utf-8")
-    kind = "signed" if publisher else "unsigned"
+    signer = details(Path(signer_file[0]), signer=True) if signer_file else {}
+    kind = "signed" if signer else "unsigned"
     guide = PASSAGE.sub(lambda m: m.group(2) if m.group(1) == kind else "", whole)
     if "{{#" in guide or "{{/" in guide:
         fail(f"{template} has a passage marker without its pair")
@@ -52,11 +60,13 @@ def main(template: str, details_file: str, package: str, out: str, publisher: st
     unknown = sorted(set(given) - set(VALUE.findall(whole)))
     if unknown:
         fail(f"{details_file} gives {', '.join(unknown)}, which the guide does not show")
-    values = {**given, "package": package, "publisher": publisher}
+    values = {**given, **signer, "package": package}
     missing = sorted(name for name in shown if not values.get(name))
     if missing:
         fail(f"the guide shows {', '.join(missing)}, which {details_file} does not give")
-    samples = [name for name, value in given.items() if value.startswith("〔") and value.endswith("〕")]
+    samples = [name for name, value in given.items() if "〔" in value or "〕" in value]
+    if samples and release:
+        fail(f"make release packs no sample value, but {details_file} still holds those of {', '.join(samples)}")
     if samples:
         print(f"dist: {details_file} still holds the sample values of {', '.join(samples)};"
               " the packaged guide shows them as they are")

@@ -8,7 +8,7 @@
 # handed to each tool through a pipe, so it appears on no command line, in no environment and in no
 # other file. SIGN_TIMESTAMP_URL, when set, names a timestamp server: an Authenticode timestamp for
 # the SHA-1 signature, which is what the older Windows read, and an RFC 3161 one for the SHA-256
-# signature. $3 gets the publisher's name as Windows shows it, for the guide.
+# signature. $3 gets what the guide tells of the signer's certificate (tools/signer_certificate.py).
 # The caller's shell settings must not reach the secret: BASH_ENV (a file with set -x in it puts the
 # secret in the log), SHELLOPTS (allexport puts it in every tool's environment), BASHOPTS and exported
 # functions. In privileged mode bash takes none of them, so the script starts again in it, before it
@@ -18,7 +18,7 @@
 set -euo pipefail +o allexport +o xtrace
 in=$1
 out=$2
-publisher_file=$3
+signer_file=$3
 fail() {
   echo "dist: signing failed: $*; no package written" >&2
   exit 1
@@ -80,15 +80,9 @@ openssl x509 -noout -checkend 0 <<<"$cert" >/dev/null ||
   fail "the certificate of $signer expired on $(openssl x509 -noout -enddate <<<"$cert" | sed 's/^notAfter=//')"
 openssl x509 -noout -ext extendedKeyUsage <<<"$cert" 2>/dev/null | grep -q 'Code Signing' ||
   fail "the certificate of $signer is not for code signing"
-# SmartScreen, the security warning and the Digital Signatures tab show the subject's simple display
-# name: its first CN, else OU, else O (CertGetNameString's CERT_NAME_SIMPLE_DISPLAY_TYPE).
-names=$(openssl x509 -noout -subject -nameopt sep_multiline,utf8,-esc_msb,sname <<<"$cert")
-publisher=
-for field in CN OU O; do
-  publisher=$(sed -n "s/^ *$field=//p" <<<"$names" | head -n 1)
-  [ -z "$publisher" ] || break
-done
-[ -n "$publisher" ] || fail "the certificate of $signer has no CN, OU or O for Windows to show as its publisher"
+# The publisher that the guide names, its thumbprints and dates, read from the certificate as data;
+# a subject that Windows would not show as the guide could stops here, before the key is used.
+python3 "$(dirname "$0")/signer_certificate.py" <<<"$cert" >"$signer_file"
 
 trap 'rm -f "$out.sha1"' EXIT
 sign() {  # $1: the file to sign, $2: the signed file, then the digest and timestamp options
@@ -110,5 +104,4 @@ if [ -n "${SIGN_TIMESTAMP_URL:-}" ]; then
 fi
 sign "$in" "$out.sha1" -h sha1 "${authenticode_timestamp[@]}"
 sign "$out.sha1" "$out" -nest -h sha256 "${rfc3161_timestamp[@]}"
-printf '%s\n' "$publisher" >"$publisher_file"
 echo "dist: CertSetup.exe signed with SHA-1 and SHA-256 by $signer"

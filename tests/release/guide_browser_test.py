@@ -33,8 +33,11 @@ WIDTHS = (800, 1280)
 LINES_UNDER_HEADING = 3
 # Sections that the print must keep on one page, by their heading's id.
 KEPT_WHOLE = ("contact",)
-# Any publisher will do; a long one shows whether the signed guide's pages still break well.
-SAMPLE_PUBLISHER = "株式会社サンプル・ソフトウェア開発 コード署名"
+# Any signer will do; a long publisher shows whether the signed guide's pages still break well, and
+# thumbprints as long as real ones whether they fit.
+SAMPLE_SIGNER = ("publisher = 株式会社サンプル・ソフトウェア開発 コード署名\n"
+                 f"signer.sha256 = {'A0' * 32}\nsigner.sha1 = {'B1' * 20}\n"
+                 "signer.not_before = 2026-12-01 00:00:00 UTC\nsigner.not_after = 2029-11-30 23:59:59 UTC\n")
 STEP_SECONDS = 60
 # The whole run, the package included; a hung browser fails the test instead of stopping make test.
 TOTAL_SECONDS = 600
@@ -76,8 +79,10 @@ def unpacked_guides(build: Path, work: Path) -> list:
     if len(guides) != 1:
         raise AssertionError(f"the package holds {len(guides)} manual.html, not one")
     signed = guides[0].with_name("manual-signed.html")
+    signer = work / "signer.txt"
+    signer.write_text(SAMPLE_SIGNER, encoding="utf-8")
     subprocess.run([sys.executable, "tools/packaged_guide.py", "docs/manual.html", "docs/deployment.txt",
-                    guides[0].parent.name.removesuffix("-unsigned"), str(signed), SAMPLE_PUBLISHER],
+                    guides[0].parent.name.removesuffix("-unsigned"), str(signed), str(signer)],
                    cwd=REPO, check=True, stdout=subprocess.DEVNULL, timeout=STEP_SECONDS)
     return [guides[0], signed]
 
