@@ -5,10 +5,16 @@
 # the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
 # that Notepad needs; the exe is the build's, unsigned, and the package and its guide say so. The
 # guide carries the organisation's details from their file, and make dist says when they are still
-# the samples.
+# the samples, or what is left of them, which make release refuses. A signer's details fill the
+# signed passages; no value that make dist gives comes from the details file. A picture's name that
+# would unpack outside the package's folder stops the packing.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }; }
+# A signed package from before must not stay beside the unsigned one.
+version=$(python3 tools/program_version.py)
+mkdir "$tmp/first"
+touch "$tmp/first/CertSetup-$version.zip" "$tmp/first/CertSetup-$version.zip.sha256"
 dist "$tmp/first"
 dist "$tmp/second"
 zip=$(cd "$tmp/first" && echo CertSetup-*.zip)
@@ -16,7 +22,7 @@ folder=${zip%.zip}
 check "the package is named after the version, as unsigned" -- \
   grep -qxE "CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+-unsigned\.zip" <<<"$zip"
 entries() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | tr '\n' ' '; }  # $1: a folder
-check "the package and its checksum are all that make dist leaves" -- [ "$(entries "$tmp/first")" = "$zip $zip.sha256 " ]
+check "the package and its checksum are all that make dist leaves; the signed one there before is gone" -- [ "$(entries "$tmp/first")" = "$zip $zip.sha256 " ]
 check "make dist says that the package is unsigned" "$tmp/log" -- grep -q "goes into the package unsigned" "$tmp/log"
 check "make dist says in one line that docs/deployment.txt holds sample values" "$tmp/log" -- \
   [ "$(grep -c "deployment.txt still holds the sample values" "$tmp/log")" -eq 2 ]
@@ -94,7 +100,9 @@ filled=$tmp/filled.html
 fills_the_guide() {
   python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0-unsigned "$filled" >"$tmp/fill.log" &&
     [ ! -s "$tmp/fill.log" ] && grep -q "<td>情報システム部 &lt;ヘルプデスク&gt;</td>" "$filled" &&
-    grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled"
+    grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled" &&
+    grep -q "<th>電話</th><td>03-0000-0000</td>" "$filled" && grep -q "<th>メール</th><td>help@example.jp</td>" "$filled" &&
+    not grep -q "デジタル署名があります\|{{" "$filled"
 }
 check "real details fill the guide, escaped, without a word of samples" "$tmp/fill.log" -- fills_the_guide
 # The faulty details stop the fill with the reason, and leave no guide.
@@ -111,5 +119,61 @@ a name the guide does not show||contact.fax = 03-0000-0001
 a name given twice||contact.mail = other@example.jp
 a name left out|contact.mail|
 an empty value|contact.mail|contact.mail =
+the publisher, which make dist gives||publisher = 株式会社ほか
+a thumbprint, which make dist gives||signer.sha1 = 0000
+EOF
+
+# A signer's details, as tools/signer_certificate.py writes them, give the signed passages: the
+# publisher named where the warning at start-up begins, and what the IT desk compares.
+signer=$tmp/signer.txt
+printf 'publisher = 株式会社テスト <署名>\nsigner.sha256 = %s\nsigner.sha1 = %s\n' "$(printf 'A%.0s' {1..64})" \
+  "$(printf 'B%.0s' {1..40})" >"$signer"
+printf 'signer.not_before = 2026-12-01 00:00:00 UTC\nsigner.not_after = 2029-11-30 23:59:59 UTC\n' >>"$signer"
+fills_the_signed_guide() {
+  python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0 "$filled" "$signer" &&
+    grep -q "<p>CertSetup.exeには「株式会社テスト &lt;署名&gt;」のデジタル署名があります。" "$filled" &&
+    grep -q "<code class=\"thumbprint\">A\{64\}</code>" "$filled" && grep -q "<code class=\"thumbprint\">B\{40\}</code>" "$filled" &&
+    grep -q "2026-12-01 00:00:00 UTCから2029-11-30 23:59:59 UTCまで" "$filled" &&
+    not grep -q "署名がありません\|{{" "$filled"
+}
+check "a signer's details fill the signed guide: the publisher first named at start-up, thumbprints, dates" -- \
+  fills_the_signed_guide
+
+# A value with 〔 or 〕 left in it is a sample, or what is left of one: the fill names it, and for
+# make release it stops.
+sample_named() {
+  python3 tools/packaged_guide.py docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/faulty.html" >"$tmp/fill.log" &&
+    grep -q "still holds the sample values of contact.phone;" "$tmp/fill.log" &&
+    not python3 tools/packaged_guide.py --release docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/released.html" \
+      2>"$tmp/fill.log" && grep -q "^dist: make release packs no sample value, but .* those of contact.phone; no" "$tmp/fill.log" &&
+    [ ! -e "$tmp/released.html" ]
+}
+while IFS='|' read -r -u 3 what value; do
+  { grep -v "^contact.phone " "$details"; printf 'contact.phone = %s\n' "$value"; } >"$tmp/faulty.txt"
+  check "a telephone number of $what is a sample, which make release refuses" "$tmp/fill.log" -- sample_named
+done 3<<'EOF'
+the sample's|〔電話番号〕
+only its opening bracket|〔03-0000-0000
+only its closing bracket|03-0000-0000〕
+a sample after a number|03-0000-0000 〔内線〕
+EOF
+
+# The guide's pictures go into the zip under their names, so a name that unpacks on Windows outside
+# the package's folder, onto a drive or into a stream stops the packing.
+touch "$tmp/exe" "$tmp/notices"
+refuses_picture() {  # $1: the name
+  printf '<img src="%s" alt="x">\n' "$1" >"$tmp/pictured.html" &&
+    not python3 tools/pack_dist.py CertSetup-0 "$tmp/exe" "$tmp/pictured.html" "$tmp/notices" "$tmp/pictured.zip" \
+      2>"$tmp/pack.log" && grep -qF "a name the package cannot hold: $1" "$tmp/pack.log" && [ ! -e "$tmp/pictured.zip" ]
+}
+while read -r -u 3 name; do
+  check "a picture named $name stops the packing" "$tmp/pack.log" -- refuses_picture "$name"
+done 3<<'EOF'
+..\..\x.bat
+C:x.png
+../x.png
+/x.png
+screenshots/x.png.
+screenshots/x.png:hidden
 EOF
 tally_exit

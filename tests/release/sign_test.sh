@@ -8,10 +8,13 @@
 # password or PIN, a certificate for another use, an expired one and one not valid yet each stop
 # make dist with the reason and leave no package, either way. The password or PIN is the first line
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
-# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release signs
-# as make dist does, but without a key it fails and leaves no package. No password or PIN shows up in
-# any output or in the environment of any tool, whatever shell settings the caller's environment holds,
-# and not even when a tool echoes it.
+# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release gives a
+# package whose guide holds the certificate's thumbprints and dates, its settings passed on as given;
+# without a key, a timestamp server or filled details, or with a signing tool that signs nothing, it
+# fails in one line and leaves no package, whatever setting would switch that off. The signatures as
+# read back from the exe, and the publisher of odd subjects, each have a table of their own. No
+# password or PIN shows up in any output or in the environment of any tool, whatever shell settings
+# the caller's environment holds, and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -109,10 +112,13 @@ settings() {  # $1: file, token or none, $2: the certificate, $3: the password o
 }
 
 dist() {  # $1-$3: as for settings, then more of make's arguments; the package goes in $out, make's
-  # output in $out.log. $goal, when set, is made instead of dist.
+  # output in $out.log. $goal, when set, is made instead of dist, and make runs with the settings of
+  # the array environment in its environment.
   settings "$@"
-  timeout 600 make "${goal:-dist}" BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" >"$out.log" 2>&1 </dev/null
+  timeout 600 env "${environment[@]}" make "${goal:-dist}" BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" \
+    >"$out.log" 2>&1 </dev/null
 }
+environment=()
 # $@: the command that runs make. make exits with 2 when a recipe fails; a time-out or a tool not
 # found gives another status, which must not pass for the refusal that a check expects.
 make_fails() {
@@ -121,6 +127,15 @@ make_fails() {
   [ "$status" -eq 2 ]
 }
 
+# osslsigncode verify of $1 against the CA, in $out.verify: its status in verified and what it shows of
+# each signature, in index order, in shown.
+verify() {
+  verified=0
+  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$1" >"$out.verify" 2>&1 ||
+    verified=$?
+  shown=$(awk '/^Signature Index:/ { i = $3 } /^Message digest algorithm  :/ { print i, $NF }
+    /^Timestamp Server Signature verification: ok$/ { print i, "timestamped" }' "$out.verify" | tr "\n" " ")
+}
 # $1: what osslsigncode verify must show of each signature, by $verified and $shown.
 verified_as() {
   [ "$verified" -eq 0 ] && [ "$shown" = "$1 " ] && grep -qx "Number of verified signatures: 2" "$out.verify"
@@ -142,11 +157,7 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
   unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked"
   unpacked=$(echo "$out.unpacked"/CertSetup-*)
   exe=$unpacked/CertSetup.exe
-  verified=0
-  timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" -in "$exe" \
-    >"$out.verify" 2>&1 || verified=$?
-  shown=$(awk '/^Signature Index:/ { i = $3 } /^Message digest algorithm  :/ { print i, $NF }
-    /^Timestamp Server Signature verification: ok$/ { print i, "timestamped" }' "$out.verify" | tr "\n" " ")
+  verify "$exe"
   check "signed from a $way ($secret): osslsigncode verify passes against the CA and shows $expected" "$out.verify" -- \
     verified_as "$expected"
   if [ -n "$timestamp" ]; then
@@ -172,11 +183,12 @@ EOF
 
 # $1: the reason make dist must give, then as for dist.
 stops_signing_with() { make_fails dist "${@:2}" && grep -q "dist: signing failed: .*$1" "$out.log"; }
-# way | certificate | secret | what | the reason make dist must give | one more of make's arguments
+# way | certificate | secret | what | the reason make dist must give | more of make's arguments
 while IFS='|' read -r -u 3 way cert secret what reason more; do
-  out=$tmp/$way-$cert-$secret${more:+-without-${more%=}}
+  out=$tmp/$way-$cert-$secret-${what// /-}
+  read -r -a more <<<"$more"
   check "from a $way, $what stops make dist with the reason" "$out.log" -- \
-    stops_signing_with "$reason" "$way" "$cert" "$secret" ${more:+"$more"}
+    stops_signing_with "$reason" "$way" "$cert" "$secret" "${more[@]}"
   check "from a $way, $what leaves no package" -- [ -z "$(ls -A "$out")" ]
 done 3<<'EOF'
 file|signing|wrong-password|a wrong password|the password in .* does not open
@@ -191,6 +203,7 @@ file|signing|password-empty|a password file whose first line is empty|the first 
 token|signing|pin-empty|a PIN file whose first line is empty|the first line of .* is empty
 file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE given, but neither SIGN_PFX|SIGN_PFX=
 token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
+file|signing|password|SIGN_TIMESTAMP_URL alone|SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX= SIGN_PASSWORD_FILE= SIGN_TIMESTAMP_URL=http://127.0.0.1:9/
 EOF
 out=$tmp/token-pin-in-uri
 pin_in_uri_refused() {
@@ -200,27 +213,132 @@ pin_in_uri_refused() {
 check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" "$out.log" -- \
   pin_in_uri_refused
 
-# make release: signed as by make dist, or no package at all. No setting at all stands for settings
-# lost through sudo or env -i; SIGN_PFX_FILE is a misspelt SIGN_PFX.
-out=$tmp/release-file
-released_signed() {
-  goal=release dist file signing password && unzip -q "$out"/CertSetup-*.zip -d "$out.unpacked" &&
-    timeout 60 osslsigncode verify -CAfile "$pki/ca.pem" -in "$out.unpacked"/CertSetup-*/CertSetup.exe >"$out.verify" 2>&1 &&
-    grep -qx "Number of verified signatures: 2" "$out.verify"
+# make release: a package to hand out as it is, or none. The key and the details come from a folder
+# whose name holds a space, a $ and a backtick, which must reach the scripts as they are and run
+# nothing; an unsigned package left from before must go.
+version=$(python3 tools/program_version.py)
+filled=$tmp/deployment.txt
+printf 'contact.name = 情報システム部\ncontact.phone = 03-0000-0000\ncontact.mail = help@example.jp\n' >"$filled"
+printf 'contact.hours = 平日 9:00～17:00\npaste.target = 「証明書」欄\n' >>"$filled"
+keys="$tmp/keys \$HOME \`touch spliced\`"
+mkdir "$keys"
+cp "$pki/signing.pfx" "$pki/password" "$filled" "$keys/"
+out=$tmp/release
+mkdir "$out"
+touch "$out/CertSetup-$version-unsigned.zip" "$out/CertSetup-$version-unsigned.zip.sha256"
+released() {
+  goal=release dist none "" "" SIGN_PFX="$keys/signing.pfx" SIGN_PASSWORD_FILE="$keys/password" \
+    SIGN_TIMESTAMP_URL="$tsa_url" DEPLOYMENT="$keys/deployment.txt"
 }
-check "make release with a key in a file gives the package, its exe signed twice" "$out.log" "$out.verify" -- \
-  released_signed
-release_refused() {  # $@: more of make's arguments
-  goal=release make_fails dist none "" "" "$@" &&
-    grep -q "dist: make release signs the exe, but neither SIGN_PFX" "$out.log" && [ -z "$(ls -A "$out")" ]
+check "make release with a key, a timestamp server and filled details gives the package" "$out.log" -- released
+only_the_signed_package() {
+  [ "$(find "$out" -mindepth 1 -printf '%f\n' | sort | tr "\n" " ")" = "CertSetup-$version.zip CertSetup-$version.zip.sha256 " ] &&
+    [ ! -e spliced ]
 }
-while IFS='|' read -r -u 3 what more; do
+check "make release leaves the signed package alone, the unsigned one gone, and ran no backtick" -- \
+  only_the_signed_package
+unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked"
+unpacked=$out.unpacked/CertSetup-$version
+verify "$unpacked/CertSetup.exe"
+check "the released exe verifies against the CA and shows both signatures timestamped" "$out.verify" -- \
+  verified_as "0 SHA1 0 timestamped 1 SHA256 1 timestamped"
+fingerprint() { openssl x509 -in "$pki/signing.pem" -noout -fingerprint "-$1" | sed 's/.*=//; s/://g'; }  # $1: the digest
+valid() {  # $1: start or end, as openssl x509 names the date
+  date -u -d "$(openssl x509 -in "$pki/signing.pem" -noout "-$1date" | sed 's/.*=//')" '+%Y-%m-%d %H:%M:%S UTC'
+}
+names_the_certificate() {
+  local guide=$unpacked/manual.html
+  grep -qF "<code class=\"thumbprint\">$(fingerprint sha256)</code>" "$guide" &&
+    grep -qF "<code class=\"thumbprint\">$(fingerprint sha1)</code>" "$guide" &&
+    grep -qF "$(valid start)から$(valid end)まで" "$guide" && grep -qF "03-0000-0000" "$guide" && not grep -q "〔\|〕" "$guide"
+}
+check "the released guide gives the certificate's thumbprints and dates as openssl reads them, and the details" -- \
+  names_the_certificate
+
+# Each refusal of make release: the reason in one line, exit 2, and no package.
+copier=$tmp/copier
+mkdir "$copier"
+cat >"$copier/osslsigncode" <<'EOF'
+#!/bin/sh
+# Copies -in to -out and says it signed.
+while [ $# -gt 0 ]; do
+  case $1 in -in) in=$2 ;; -out) out=$2 ;; esac
+  shift
+done
+cp "$in" "$out" && echo Succeeded
+EOF
+chmod +x "$copier/osslsigncode"
+refused_release() {  # $1: the reason, then make's arguments
+  goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] && [ -z "$(ls -A "$out")" ]
+}
+key="SIGN_PFX=$pki/signing.pfx SIGN_PASSWORD_FILE=$pki/password"
+# what | make's environment | the reason | make's arguments
+while IFS='|' read -r -u 3 what settings reason more; do
   out=$tmp/release-with-${what// /-}
-  check "make release with $what fails with the reason and leaves no package" "$out.log" -- \
-    release_refused ${more:+"$more"}
-done 3<<'EOF'
-no signing setting|
-SIGN_PFX_FILE in place of SIGN_PFX|SIGN_PFX_FILE=signing.pfx
+  read -r -a environment <<<"$settings"
+  read -r -a more <<<"$more"
+  check "make release with $what fails with the reason in one line and leaves no package" "$out.log" -- \
+    refused_release "$reason" "${more[@]}"
+done 3<<EOF
+no signing setting||dist: make release signs the exe, but neither SIGN_PFX|
+SIGN_PFX_FILE in place of SIGN_PFX||dist: make release signs the exe, but neither SIGN_PFX|SIGN_PFX_FILE=signing.pfx
+REQUIRE_SIGNATURE= on the command line||dist: make release signs the exe, but neither SIGN_PFX|REQUIRE_SIGNATURE=
+REQUIRE_SIGNATURE= in MAKEFLAGS|MAKEFLAGS=REQUIRE_SIGNATURE=|dist: make release signs the exe, but neither SIGN_PFX|
+make -i||make release does not run with -i|-i $key SIGN_TIMESTAMP_URL=$tsa_url DEPLOYMENT=$filled
+no timestamp server||dist: make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no|$key DEPLOYMENT=$filled
+the sample details||dist: make release packs no sample value, but docs/deployment.txt still holds those of contact.name|$key SIGN_TIMESTAMP_URL=$tsa_url
+an osslsigncode that only copies|PATH=$copier:$PATH|dist: the signed CertSetup.exe carries no signature|$key SIGN_TIMESTAMP_URL=$tsa_url DEPLOYMENT=$filled
+EOF
+environment=()
+
+# The signatures as read back from the exe, against what osslsigncode can be made to give.
+signed() {  # $1: the file it gives, $2: the exe to sign, then osslsigncode's options
+  timeout 60 osslsigncode sign -pkcs12 "$pki/signing.pfx" -pass "$(<"$pki/password")" -n CertSetup "${@:3}" \
+    -in "$2" -out "$tmp/$1.exe" >/dev/null
+}
+signed sha1 "$BUILD/win32/CertSetup.exe" -h sha1
+signed sha256 "$BUILD/win32/CertSetup.exe" -h sha256
+signed unstamped "$tmp/sha1.exe" -nest -h sha256
+signed half-stamped "$tmp/sha1.exe" -h sha1 -t "$tsa_url"
+signed half-stamped-nested "$tmp/half-stamped.exe" -nest -h sha256
+cp "$unpacked/CertSetup.exe" "$tmp/altered.exe"
+printf 'X' | dd of="$tmp/altered.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
+refuses_exe() {  # $1: the reason, then the arguments of check_signatures.py
+  not python3 tools/check_signatures.py "${@:2}" >"$tmp/checked.log" 2>&1 &&
+    grep -q "^dist: the signed CertSetup.exe $1" "$tmp/checked.log"
+}
+signer=$(fingerprint sha256)
+other=$(openssl x509 -in "$pki/tsa.pem" -outform DER | sha256sum | cut -c1-64)
+# what | the exe | the reason | --timestamped, when it is asked for | the thumbprint, when not the signer's
+while IFS='|' read -r -u 3 what exe reason timestamped thumbprint; do
+  check "the check of the signatures refuses $what" "$tmp/checked.log" -- \
+    refuses_exe "$reason" ${timestamped:+"$timestamped"} "$exe" "${thumbprint:-$signer}"
+done 3<<EOF
+an unsigned exe|$BUILD/win32/CertSetup.exe|carries no signature||
+a SHA-1 signature alone|$tmp/sha1.exe|carries a SHA-1 signature but no SHA-256 signature nested||
+a SHA-256 signature first|$tmp/sha256.exe|carries a first signature with SHA-256, not SHA-1||
+signatures without timestamps|$tmp/unstamped.exe|carries a SHA-1 signature without an Authenticode timestamp|--timestamped|
+a nested signature without a timestamp|$tmp/half-stamped-nested.exe|carries a SHA-256 signature without an RFC 3161|--timestamped|
+an exe changed after signing|$tmp/altered.exe|carries a SHA-1 signature made for other bytes||
+another signer than the guide names|$unpacked/CertSetup.exe|carries a SHA-1 signature by a certificate other than||$other
+EOF
+
+# The publisher as Windows shows it, of subjects whose text from openssl would name another, or none.
+publisher_of() {  # $1: the subject, as openssl req -subj takes it; $2: what signer_certificate.py must write
+  openssl req -x509 -utf8 -multivalue-rdn -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "$1" \
+    -keyout "$tmp/subject.key" -out "$tmp/subject.pem" 2>/dev/null &&
+    { python3 tools/signer_certificate.py <"$tmp/subject.pem" >"$tmp/subject.txt" 2>&1 || true; } &&
+    grep -qF "$2" "$tmp/subject.txt"
+}
+while IFS='|' read -r -u 3 what subject expected; do
+  check "a subject with $what gives: $expected" "$tmp/subject.txt" -- publisher_of "$subject" "$expected"
+done 3<<EOF
+two CNs in one RDN|/O=Org/CN=First+CN=Second|publisher = First
+an OU and no CN|/O=Org/OU=Unit|publisher = Unit
+only an O|/C=JP/O=Only Org|publisher = Only Org
+a CN in an RDN after an OU|/OU=Unit/O=Org+CN=Name|publisher = Name
+a CN of a space|/O=Org/CN= |the first CN of the certificate's subject is empty
+a control character|/O=Org/CN=Bad$(printf '\033')Name|the certificate's subject holds a control character (U+001B)
 EOF
 
 # The caller's shell settings, in the signing script's environment: neither the trace of set -x or a
