@@ -17,7 +17,7 @@ mkdir "$tmp/first"
 touch "$tmp/first/CertSetup-$version.zip" "$tmp/first/CertSetup-$version.zip.sha256"
 dist "$tmp/first"
 dist "$tmp/second"
-zip=$(cd "$tmp/first" && echo CertSetup-*.zip)
+zip=$(cd "$tmp/first" && echo CertSetup-*-unsigned.zip)
 folder=${zip%.zip}
 check "the package is named after the version, as unsigned" -- \
   grep -qxE "CertSetup-[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+-unsigned\.zip" <<<"$zip"
@@ -104,7 +104,8 @@ fills_the_guide() {
     grep -q "<th>電話</th><td>03-0000-0000</td>" "$filled" && grep -q "<th>メール</th><td>help@example.jp</td>" "$filled" &&
     not grep -q "デジタル署名があります\|{{" "$filled"
 }
-check "real details fill the guide, escaped, without a word of samples" "$tmp/fill.log" -- fills_the_guide
+check "real details fill the unsigned guide, escaped, each in its cell, without a word of samples or of a signature" \
+  "$tmp/fill.log" -- fills_the_guide
 # The faulty details stop the fill with the reason, and leave no guide.
 stops_the_guide() {
   not python3 tools/packaged_guide.py docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/faulty.html" 2>"$tmp/fill.log" &&

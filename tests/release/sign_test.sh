@@ -230,14 +230,18 @@ released() {
   goal=release dist none "" "" SIGN_PFX="$keys/signing.pfx" SIGN_PASSWORD_FILE="$keys/password" \
     SIGN_TIMESTAMP_URL="$tsa_url" DEPLOYMENT="$keys/deployment.txt"
 }
-check "make release with a key, a timestamp server and filled details gives the package" "$out.log" -- released
+if released; then
+  pass "make release with a key, a timestamp server and filled details gives the package"
+else
+  fail "make release with a key, a timestamp server and filled details gives the package: make exited with $?" "$out.log"
+fi
 only_the_signed_package() {
   [ "$(find "$out" -mindepth 1 -printf '%f\n' | sort | tr "\n" " ")" = "CertSetup-$version.zip CertSetup-$version.zip.sha256 " ] &&
     [ ! -e spliced ]
 }
 check "make release leaves the signed package alone, the unsigned one gone, and ran no backtick" -- \
   only_the_signed_package
-unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked"
+unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked" || true  # a missing zip has failed above
 unpacked=$out.unpacked/CertSetup-$version
 verify "$unpacked/CertSetup.exe"
 check "the released exe verifies against the CA and shows both signatures timestamped" "$out.verify" -- \
