@@ -13,7 +13,7 @@ import struct
 import sys
 from pathlib import Path
 
-from der import INTEGER, OCTET_STRING, SEQUENCE, SET, DerError, one
+from der import INTEGER, OCTET_STRING, SET, DerError, one
 
 SIGNED_DATA = "1.2.840.113549.1.7.2"
 INDIRECT_DATA = "1.3.6.1.4.1.311.2.1.4"
@@ -22,6 +22,8 @@ COUNTER_SIGNATURE = "1.2.840.113549.1.9.6"
 RFC3161_TIMESTAMP = "1.3.6.1.4.1.311.3.3.1"
 SIGNING_TIME = "1.2.840.113549.1.9.5"
 DIGESTS = {"1.3.14.3.2.26": ("SHA-1", hashlib.sha1), "2.16.840.1.101.3.4.2.1": ("SHA-256", hashlib.sha256)}
+# WIN_CERTIFICATE: revision 2.0, holding PKCS #7 signed data.
+REVISION_2 = 0x0200
 PKCS_SIGNED_DATA = 0x0002
 
 
@@ -125,7 +127,7 @@ def check(exe: str, thumbprint: str, timestamped: bool) -> str:
     image = Path(exe).read_bytes()
     checksum, entry, table = certificate_table(image)
     length, revision, kind = struct.unpack_from("<IHH", table)
-    if kind != PKCS_SIGNED_DATA or length > len(table):
+    if revision != REVISION_2 or kind != PKCS_SIGNED_DATA or length > len(table):
         raise Missing("carries a certificate table that holds no Authenticode signature")
     outer = signature(one(table[8:length].rstrip(b"\0")))
     nested = outer["unsigned"].get(NESTED_SIGNATURE)
