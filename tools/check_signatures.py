@@ -13,7 +13,7 @@ import struct
 import sys
 from pathlib import Path
 
-from der import INTEGER, OCTET_STRING, SET, DerError, one
+from der import INTEGER, OCTET_STRING, SET, DerError, one, value_at
 
 SIGNED_DATA = "1.2.840.113549.1.7.2"
 INDIRECT_DATA = "1.3.6.1.4.1.311.2.1.4"
@@ -129,7 +129,11 @@ def check(exe: str, thumbprint: str, timestamped: bool) -> str:
     length, revision, kind = struct.unpack_from("<IHH", table)
     if revision != REVISION_2 or kind != PKCS_SIGNED_DATA or length > len(table):
         raise Missing("carries a certificate table that holds no Authenticode signature")
-    outer = signature(one(table[8:length].rstrip(b"\0")))
+    # The entry is padded to a multiple of eight bytes, with zeros after the signed data.
+    signed, end = value_at(table[:length], 8)
+    if table[end:length].strip(b"\0"):
+        raise Missing("carries bytes after its signature in the certificate table")
+    outer = signature(signed)
     nested = outer["unsigned"].get(NESTED_SIGNATURE)
     signatures = [("SHA-1", outer, COUNTER_SIGNATURE, "an Authenticode", authenticode_time)]
     if outer["digest"][0] != "SHA-1":

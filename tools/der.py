@@ -42,23 +42,28 @@ class Value:
         return datetime.strptime(text[:14], "%Y%m%d%H%M%S").replace(tzinfo=timezone.utc)
 
 
+def value_at(data: bytes, pos: int) -> tuple:
+    """The TLV that starts at pos, and where the next one starts."""
+    start = pos
+    if pos + 2 > len(data) or data[pos] & 0x1F == 0x1F:
+        raise DerError("a tag that this reader does not know")
+    tag, length, pos = data[pos], data[pos + 1], pos + 2
+    if length == 0x80:
+        raise DerError("an indefinite length, which DER does not have")
+    if length & 0x80:
+        size = length & 0x7F
+        length, pos = int.from_bytes(data[pos : pos + size], "big"), pos + size
+    if pos + length > len(data):
+        raise DerError("a value longer than what holds it")
+    return Value(tag, data[pos : pos + length], data[start : pos + length]), pos + length
+
+
 def values(data: bytes) -> list:
     """The TLVs that follow one another in data, which they must fill exactly."""
     found, pos = [], 0
     while pos < len(data):
-        start = pos
-        if pos + 2 > len(data) or data[pos] & 0x1F == 0x1F:
-            raise DerError("a tag that this reader does not know")
-        tag, length, pos = data[pos], data[pos + 1], pos + 2
-        if length == 0x80:
-            raise DerError("an indefinite length, which DER does not have")
-        if length & 0x80:
-            size = length & 0x7F
-            length, pos = int.from_bytes(data[pos : pos + size], "big"), pos + size
-        if pos + length > len(data):
-            raise DerError("a value longer than what holds it")
-        found.append(Value(tag, data[pos : pos + length], data[start : pos + length]))
-        pos += length
+        value, pos = value_at(data, pos)
+        found.append(value)
     return found
 
 
