@@ -6,9 +6,11 @@
 # rather than as a fault of the product; a command under timeout that runs out of time fails.
 # Compound conditions are functions that keep these statuses; not COMMAND inverts one without
 # turning an error into a pass. pass NAME and fail NAME [FILE...] count a result found another way;
-# tally_exit prints the counts and exits with 1 if anything failed.
+# tally_exit prints the counts and exits with 1 if anything failed. A command outside any check that
+# stops the script (set -e) is named with its line, so that no failure goes without a name.
 passed=0
 failed=0
+trap 'echo "FAILED: $0 stopped at line $LINENO, where this exited with $?: $BASH_COMMAND"' ERR
 check() {
   local name=$1 files=() status=0 output
   shift

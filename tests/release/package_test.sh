@@ -10,7 +10,7 @@
 # would unpack outside the package's folder stops the packing.
 source "$(dirname "$0")/checks.sh"
 
-dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }; }
+dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { fail "make dist makes a package" "$tmp/log"; tally_exit; }; }
 # A signed package from before must not stay beside the unsigned one.
 version=$(python3 tools/program_version.py)
 mkdir "$tmp/first"
@@ -61,11 +61,11 @@ check "SHA256SUMS and the .sha256 file end every line with CRLF" -- crlf "$unpac
 # places their sections, each under its Debian package, and then each package's copyright file.
 notices=$unpacked/NOTICES.txt
 placed=$(sed -n '/^Linker script and memory map$/,$s/^ \S* *0x[0-9a-f]\+ \+0x0*[1-9a-f][0-9a-f]* \(\/[^ (]*\).*/\1/p' \
-  "$BUILD/win32/CertSetup.map" | sort -u | xargs -r realpath | grep -v "^$(realpath "$BUILD")/" |
+  "$BUILD/win32/CertSetup.map" | sort -u | xargs -r realpath | { grep -v "^$(realpath "$BUILD")/" || true; } |
   xargs -r -n1 basename | sort)
 listed=$(sed -n 's/^- \S\+ \S\+: \(.*\)\r$/\1/p' "$notices" | sed 's/, /\n/g' | sort)
 lists_the_placed() { [ -n "$placed" ] && [ "$listed" = "$placed" ]; }
-check "NOTICES.txt lists the toolchain's files that the link map places in the exe: $(tr "\n" " " <<<"$placed")" -- \
+check "NOTICES.txt lists the toolchain's files that the link map places in the exe: $(tr "\n" " " <<<"${placed:-(none found)}")" -- \
   lists_the_placed
 terms=$(tr -d '\r' <"$notices")
 whole=0
