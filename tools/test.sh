@@ -15,6 +15,7 @@ run_step native 900 tools/native.sh test >"$logs/native.ran" &
 native=$!
 trap 'kill "$native" 2>/dev/null || true' EXIT
 
+step self_test.sh 60 tests/self/self_test.sh
 step format 120 tools/check-format.sh
 step shellcheck 120 tools/check-shell.sh
 ctest_steps tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --output-on-failure
