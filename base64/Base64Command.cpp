@@ -15,7 +15,7 @@ void CCertSetupDlg::OnBnClickedBase64() {
     // A file that cannot be opened, such as one another program holds, shows an empty box.
     CInputFile file(path);
     if (file.IsOpen()) {
-        const Base64ReadResult outcome = ReadBase64Text(file, *this, dlg);
+        const Base64ReadResult outcome = ReadBase64Text(file, *this, dlg, kMaxBase64ShownBytes);
         file.Close();
         // The text of only some of the file must never pass for the whole of it.
         show = outcome.status == Base64Read::Complete;

@@ -18,7 +18,7 @@ int EncodedLength(DWORD size) { return static_cast<int>((size + 2) / 3 * 4); }
 
 }  // namespace
 
-Base64ReadResult ReadBase64Text(CInputFile& file, CCertSetupDlg& encoder, CShowBase64Dlg& result) {
+Base64ReadResult ReadBase64Text(CInputFile& file, CCertSetupDlg& encoder, CShowBase64Dlg& result, DWORD maxBytes) {
     DWORD high = 0;
     const DWORD size = file.GetFileSize(&high);
     // With the high part asked for, 0xFFFFFFFF is also a valid low part: only the error number tells.
@@ -26,8 +26,8 @@ Base64ReadResult ReadBase64Text(CInputFile& file, CCertSetupDlg& encoder, CShowB
         const DWORD error = ::GetLastError();
         if (error != NO_ERROR) return {Base64Read::Failed, error};
     }
-    // The text of a larger file would not fit in one string, whose length is an int.
-    if (high != 0 || size > kMaxBase64InputBytes) return {Base64Read::TooLarge, 0};
+    // maxBytes keeps the text's length within a string's, an int.
+    if (high != 0 || size > maxBytes) return {Base64Read::TooLarge, 0};
     result.ReserveText(EncodedLength(size));
 
     unsigned char input[kChunkBytes + 1];
@@ -37,16 +37,17 @@ Base64ReadResult ReadBase64Text(CInputFile& file, CCertSetupDlg& encoder, CShowB
     bool ended = size == 0;
     while (!ended) {
         DWORD read = 0;
-        if (!file.ReadFile(input + held, std::min(left, kChunkBytes - held), &read)) {
-            const DWORD error = ::GetLastError();
+        const BOOL ok = file.ReadFile(input + held, std::min(left, kChunkBytes - held), &read);
+        // A read of 0 bytes before the size is reached: the file was cut short while it was read.
+        if (!ok || read == 0) {
+            const DWORD error = ok ? ERROR_HANDLE_EOF : ::GetLastError();
             // The text of only some of the file is never shown, so none is kept.
             result.m_strText = CString();
             return {Base64Read::Failed, error};
         }
         left -= read;
         held += read;
-        // A read of 0 bytes ends the file early; the bytes that came before it are still all encoded.
-        ended = left == 0 || read == 0;
+        ended = left == 0;
         const DWORD ready = ended ? held : held - held % 3;
         if (ready == 0) continue;
         encoder.EncodeBase64(output, input, ready);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CertSetupDlg.h"
+#include "base64/Base64Encode.h"
 #include "base64/Base64FileText.h"
 #include "base64/InputFile.h"
 #include "base64/ShowBase64Dlg.h"
@@ -77,10 +78,11 @@ void ReadEncoding(const char* path, CCertSetupDlg& encoder, bool keep) {
     ::CloseHandle(file);
 }
 
-// As the command does it, up to the point where the result dialog would be shown.
+// As the command does it, up to the point where the result dialog would be shown, but for the
+// command's limit on what the box shows: the file is far larger, so that the step's time stands out.
 bool ReadAsTheCommandDoes(const char* path, CCertSetupDlg& encoder, CShowBase64Dlg& result) {
     CInputFile file(path);
-    return file.IsOpen() && ReadBase64Text(file, encoder, result).status == Base64Read::Complete;
+    return file.IsOpen() && ReadBase64Text(file, encoder, result, kMaxBase64InputBytes).status == Base64Read::Complete;
 }
 
 PROCESS_MEMORY_COUNTERS MemoryCounters() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base64/Base64FileText.h"
 #include "tests/e2e/Driver.h"
 
 using namespace e2e;
@@ -100,10 +101,10 @@ TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfSmallFiles) {
 }
 
 // Wine's multi-line edit takes long to lay out one line of this length, hence the longer wait.
-TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfA100KBFileWithNulBytes) {
+TEST(Base64Display, BoxHoldsExactlyTheStandardEncodingOfTheLargestFileItShowsWithNulBytes) {
     RunningCertSetup app;
-    const std::string path = ScratchFolder() + "\\large.pfx";
-    const std::string bytes = SampleBytes(100003);
+    const std::string path = ScratchFolder() + "\\largest.pfx";
+    const std::string bytes = SampleBytes(kMaxBase64ShownBytes);
     WriteBytes(path, bytes);
     ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     ExpectResultThenClose(app, ReferenceBase64(bytes), 180000);
@@ -192,16 +193,16 @@ TEST(Base64Display, AFileOf4GiBIsRefusedByNameWithoutAResult) {
     ::DeleteFileA(path.c_str());
 }
 
-// 1 GiB gives a text longer than the program's strings can hold.
-TEST(Base64Display, RunningOutOfMemoryIsReportedAndTheProgramGoesOn) {
+// One byte more than the box shows is refused as 4 GiB is, and leaves the file free.
+TEST(Base64Display, AFileJustLargerThanTheBoxShowsIsRefusedAndTheProgramGoesOn) {
     RunningCertSetup app;
     const std::string folder = ScratchFolder();
-    const std::string path = folder + "\\1GiB.pfx";
-    WriteSparseFile(path, 1LL << 30);
+    const std::string path = folder + "\\large.pfx";
+    WriteSparseFile(path, kMaxBase64ShownBytes + 1);
     ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
     HWND box = app.WaitForMessageBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ("メモリが不足しているため、操作を完了できませんでした。", MessageBoxText(box));
+    EXPECT_EQ("ファイルが大きすぎるため、Base64表示できません。\n\n(" + path + ") ", MessageBoxText(box));
     AnswerMessageBox(box, IDOK);
     ExpectIdleAfter(app, box);
     HANDLE closed = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -41,7 +41,7 @@ protected:
         const TempFile temp(bytes);
         CInputFile file(temp.Path());
         EXPECT_TRUE(file.IsOpen());
-        return ReadBase64Text(file, m_encoder, m_result);
+        return ReadBase64Text(file, m_encoder, m_result, kMaxBase64ShownBytes);
     }
     std::string Text() const { return std::string(m_result.m_strText); }
     static const std::vector<scripted_reads::Request>& Requests() { return scripted_reads::Requests(); }
@@ -63,7 +63,7 @@ TEST_F(Base64FileText, EveryChunkingOfTheReadsGivesTheStandardText) {
             scripted_reads::DeliverAtMost(deliveries);
             CInputFile file(temp.Path());
             CShowBase64Dlg result;
-            ASSERT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result).status);
+            ASSERT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result, kMaxBase64ShownBytes).status);
             EXPECT_EQ(Encode(bytes), std::string(result.m_strText));
             for (const scripted_reads::Request& request : Requests()) {
                 // Carried bytes and the read together never exceed one chunk of 255.
@@ -92,20 +92,13 @@ TEST_F(Base64FileText, AnEmptyFileIsNotReadAndGivesNoText) {
     EXPECT_EQ("", Text());
 }
 
-TEST_F(Base64FileText, AFileThatEndsBeforeItsSizeGivesTheTextOfEveryByteRead) {
-    const std::string bytes = SampleBytes(100);
-    scripted_reads::DeliverAtMost({7});
-    scripted_reads::SizeIs(300);
-    EXPECT_EQ(Base64Read::Complete, Read(bytes).status);
-    EXPECT_EQ(Encode(bytes), Text()) << "the last short group must still be encoded, padded";
-}
-
 TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
     struct Case {
         const char* name;
         void (*arrange)();
         Base64ReadResult expected;
         size_t reads;
+        DWORD maxBytes = kMaxBase64ShownBytes;
     };
     const Case cases[] = {
         {"first read fails",
@@ -119,6 +112,17 @@ TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
          },
          {Base64Read::Failed, ERROR_CRC},
          4},
+        {"the file ends before its size, cut short while it is read",
+         [] { scripted_reads::SizeIs(1001); },
+         {Base64Read::Failed, ERROR_HANDLE_EOF},
+         5},
+        {"the file ends before its size after short reads",
+         [] {
+             scripted_reads::DeliverAtMost({7});
+             scripted_reads::SizeIs(1300);
+         },
+         {Base64Read::Failed, ERROR_HANDLE_EOF},
+         144},
         {"size query fails",
          [] { scripted_reads::SizeIs(0, 0, ERROR_INVALID_HANDLE); },
          {Base64Read::Failed, ERROR_INVALID_HANDLE},
@@ -128,10 +132,15 @@ TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
          [] { scripted_reads::SizeIs(INVALID_FILE_SIZE); },
          {Base64Read::TooLarge, 0},
          0},
+        {"one byte more than the box shows",
+         [] { scripted_reads::SizeIs(kMaxBase64ShownBytes + 1); },
+         {Base64Read::TooLarge, 0},
+         0},
         {"one byte more than a string can hold the text of",
          [] { scripted_reads::SizeIs(kMaxBase64InputBytes + 1); },
          {Base64Read::TooLarge, 0},
-         0},
+         0,
+         kMaxBase64InputBytes},
     };
     const TempFile temp(SampleBytes(1000));
     for (const Case& c : cases) {
@@ -140,7 +149,7 @@ TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
         c.arrange();
         CInputFile file(temp.Path());
         CShowBase64Dlg result;
-        const Base64ReadResult outcome = ReadBase64Text(file, m_encoder, result);
+        const Base64ReadResult outcome = ReadBase64Text(file, m_encoder, result, c.maxBytes);
         EXPECT_EQ(c.expected.status, outcome.status);
         EXPECT_EQ(c.expected.error, outcome.error);
         EXPECT_EQ(c.reads, Requests().size());
@@ -150,18 +159,20 @@ TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
 
 TEST_F(Base64FileText, ATextTooLargeForMemoryRunsOutBeforeTheFirstRead) {
     scripted_reads::SizeIs(kMaxBase64InputBytes);
-    EXPECT_THROW(Read(""), std::bad_alloc);
+    const TempFile temp("");
+    CInputFile file(temp.Path());
+    EXPECT_THROW(ReadBase64Text(file, m_encoder, m_result, kMaxBase64InputBytes), std::bad_alloc);
     EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(Base64FileText, ThePlatformsFileCallsGiveTheStandardText) {
-    for (size_t size : {0, 1, 256, 100000}) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{256}, size_t{kMaxBase64ShownBytes}}) {
         const std::string bytes = SampleBytes(size);
         TempFile temp(bytes);
         CInputFile file(temp.Path());
         ASSERT_TRUE(file.IsOpen()) << size;
         CShowBase64Dlg result;
-        EXPECT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result).status) << size;
+        EXPECT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result, kMaxBase64ShownBytes).status) << size;
         EXPECT_EQ(Encode(bytes), std::string(result.m_strText)) << size;
     }
 }
