@@ -22,9 +22,9 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code, UI
     return nullptr;
 }
 
-bool CCmdTarget::OnCmdMsg(UINT code, UINT id) {
-    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_COMMAND, code, id);
+bool CCmdTarget::OnCmdMsg(WPARAM wParam, LPARAM lParam) {
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
     if (!entry) return false;
-    entry->pfn(*this);
+    entry->pfn(*this, wParam, lParam);
     return true;
 }

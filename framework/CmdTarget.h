@@ -7,8 +7,9 @@
 
 class CCmdTarget;
 
-// Calls one handler on the target and gives the value the dialog procedure returns for it.
-using AFX_PMSG = INT_PTR (*)(CCmdTarget& target);
+// Calls one handler on the target with the message's parameters cracked for the handler's shape,
+// and gives the value the dialog procedure returns for it: one such thunk for each shape.
+using AFX_PMSG = INT_PTR (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;
@@ -30,8 +31,8 @@ public:
 
     // The first entry for the message in this class's map or, failing that, its bases' maps.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message, UINT code, UINT id) const;
-    // Runs the handler of a command; false when no map has one.
-    bool OnCmdMsg(UINT code, UINT id);
+    // Runs the handler of a command (WM_COMMAND's parameters); false when no map has one.
+    bool OnCmdMsg(WPARAM wParam, LPARAM lParam);
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -39,24 +40,29 @@ protected:
 
 template <class MemberPointer>
 struct AfxMemberClass;
-template <class Owner, class Result>
-struct AfxMemberClass<Result (Owner::*)()> {
+template <class Owner, class Result, class... Parameters>
+struct AfxMemberClass<Result (Owner::*)(Parameters...)> {
     using type = Owner;
 };
 
 // T is the class whose map holds the entry; the handler may be a member of one of its bases.
-template <class T, class Owner, void (Owner::*Handler)()>
-INT_PTR AfxCallHandler(CCmdTarget& target) {
+template <class T, class Owner>
+Owner& AfxHandlerTarget(CCmdTarget& target) {
     static_assert(std::is_base_of_v<Owner, T>, "handler of another class");
-    (static_cast<Owner&>(static_cast<T&>(target)).*Handler)();
+    return static_cast<Owner&>(static_cast<T&>(target));
+}
+
+// A command, or a message whose parameters the handler does not need.
+template <class T, class Owner, void (Owner::*Handler)()>
+INT_PTR AfxCallHandler(CCmdTarget& target, WPARAM, LPARAM) {
+    (AfxHandlerTarget<T, Owner>(target).*Handler)();
     return TRUE;
 }
 
 // WM_QUERYDRAGICON is one of the messages whose dialog-procedure result is the answer itself.
 template <class T, class Owner, HCURSOR (Owner::*Handler)()>
-INT_PTR AfxCallCursorHandler(CCmdTarget& target) {
-    static_assert(std::is_base_of_v<Owner, T>, "handler of another class");
-    return reinterpret_cast<INT_PTR>((static_cast<Owner&>(static_cast<T&>(target)).*Handler)());
+INT_PTR AfxCallCursorHandler(CCmdTarget& target, WPARAM, LPARAM) {
+    return reinterpret_cast<INT_PTR>((AfxHandlerTarget<T, Owner>(target).*Handler)());
 }
 
 // Kept as written: the formatter would break these macros apart.

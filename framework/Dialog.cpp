@@ -52,7 +52,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
     if (!dialog) return FALSE;
     try {
-        return dialog->HandleMessage(message, wParam);
+        return dialog->HandleMessage(message, wParam, lParam);
     } catch (...) {
         // Unwinding through user32 is undefined, so the exception stops here. Only what the handler
         // holds through an owning object (the command lock, the open file, each directory listing)
@@ -62,7 +62,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     }
 }
 
-INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam) {
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         if (IsUnplacedDialogTemplate(AfxFindResourceHandle(MAKEINTRESOURCEA(m_nIDTemplate), RT_DIALOG), m_nIDTemplate))
             CenterDialogWindow(m_hWnd);
@@ -74,7 +74,7 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam) {
         return FALSE;
     }
     INT_PTR result = FALSE;
-    const bool handled = OnWndMsg(message, wParam, result);
+    const bool handled = OnWndMsg(message, wParam, lParam, result);
     if (message == WM_NCDESTROY) DetachFromWindow();
     return handled ? result : FALSE;
 }

@@ -36,11 +36,11 @@ void CWnd::OnPaint() { Default(); }
 
 void CWnd::Default() { m_defaultRequested = true; }
 
-bool CWnd::OnWndMsg(UINT message, WPARAM wParam, INT_PTR& result) {
+bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     const UINT code = message == WM_COMMAND ? HIWORD(wParam) : 0;
     const UINT id = message == WM_COMMAND ? LOWORD(wParam) : 0;
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, code, id);
-    if (!entry) return message == WM_COMMAND && AfxGetApp()->OnCmdMsg(code, id);
+    if (!entry) return message == WM_COMMAND && AfxGetApp()->OnCmdMsg(wParam, lParam);
     // A handler may run a nested modal loop that dispatches other messages to this window, such as a
     // paint that ends in Default(); each dispatch answers for itself, and the outer one's request is
     // put back on every way out.
@@ -50,7 +50,7 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, INT_PTR& result) {
         bool& flag;
         const bool outer;
     } scope(m_defaultRequested);
-    result = entry->pfn(*this);
+    result = entry->pfn(*this, wParam, lParam);
     return !m_defaultRequested;
 }
 

@@ -32,7 +32,7 @@ protected:
     void Default();
     // Runs a message through the maps (commands fall through to the application's map);
     // false when the platform's default processing should have it.
-    bool OnWndMsg(UINT message, WPARAM wParam, INT_PTR& result);
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result);
     void DetachFromWindow();
 
 private:

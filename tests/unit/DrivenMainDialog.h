@@ -14,7 +14,7 @@ class CDrivenCertSetupDlg : public CCertSetupDlg {
 public:
     CDrivenCertSetupDlg(std::vector<int> clicks, const char* file);
 
-    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
+    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, 0, result); }
     // Every command button disabled, as the command lock leaves them.
     bool CommandButtonsLocked() const;
 

@@ -22,7 +22,7 @@ std::vector<std::string> g_calls;
 class CBaseTarget : public CWnd {
 public:
     // Exposed so that the test can feed messages without a window.
-    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, result); }
+    bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, 0, result); }
 
 protected:
     void OnFirst() { g_calls.push_back("base first"); }
@@ -46,7 +46,7 @@ protected:
     void OnNestedLoop() {
         g_calls.push_back("nested loop");
         INT_PTR result = 0;
-        m_nestedPaintHandled = OnWndMsg(WM_PAINT, 0, result);
+        m_nestedPaintHandled = OnWndMsg(WM_PAINT, 0, 0, result);
     }
     void OnPaint() {
         g_calls.push_back("paint");
@@ -64,7 +64,47 @@ BEGIN_MESSAGE_MAP(CDerivedTarget, CBaseTarget)
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
+// A message of a shape that the program's maps do not know: one thunk cracks its parameters for the
+// handler, and one entry names it.
+template <class T, class Owner, void (Owner::*Handler)(UINT, int, int)>
+INT_PTR CallSizeHandler(CCmdTarget& target, WPARAM wParam, LPARAM lParam) {
+    (AfxHandlerTarget<T, Owner>(target).*Handler)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+    return TRUE;
+}
+
+// A real dialog, so that the parameters come through the dialog procedure.
+class CSizedDialog : public CDialog {
+public:
+    CSizedDialog() : CDialog(IDD_SHOWBASE64_DIALOG) {}
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        ::SendMessageA(m_hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(120, 340));
+        EndDialog(IDOK);
+        return TRUE;
+    }
+
+    std::string m_sized;
+
+protected:
+    void OnSize(UINT type, int cx, int cy) {
+        m_sized = std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy);
+    }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSizedDialog, CDialog)
+    {WM_SIZE, 0, 0, AFX_HANDLER(CallSizeHandler, &CSizedDialog::OnSize)},
+END_MESSAGE_MAP()
+
 }  // namespace
+
+TEST(MessageMap, AHandlerGetsTheParametersThatTheDialogProcedureGot) {
+    CSizedDialog dialog;
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ("2 120x340", dialog.m_sized);
+}
 
 TEST(MessageMap, DerivedEntriesComeFirstAndTheBaseMapIsChained) {
     g_calls.clear();
@@ -120,7 +160,6 @@ TEST(MessageMap, EachButtonOfTheMainDialogReachesItsCommandAndOkEndsIt) {
     scripted_drives::Reset();
     const TempFile certificate("abc");
     CDrivenCertSetupDlg dialog({IDC_START, IDC_BASE64}, certificate.Path());
-    theApp.m_pMainWnd = &dialog;
     const INT_PTR ended = dialog.DoModal();
 
     EXPECT_EQ(IDOK, ended);
