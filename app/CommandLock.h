@@ -1,9 +1,6 @@
-// Keeps the main dialog's buttons disabled while a command runs.
+// Keeps what a running command locks (app/CommandButtons.h) disabled while the command runs.
 #pragma once
 
-#include <iterator>
-
-#include "app/CommandButtons.h"
 #include "framework/Wnd.h"
 
 class CCommandLock {
@@ -19,8 +16,6 @@ public:
     void Release();
 
 private:
-    void EnableButtons(BOOL enable);
-
-    CWnd* m_buttons[std::size(kCommandButtons)];
+    HWND m_dialog;
     bool m_engaged;
 };

@@ -139,13 +139,7 @@ HWND RunningCertSetup::Focus() const {
 }
 
 // A button that the dialog lacks is reported once, when it appears, rather than by every wait.
-bool RunningCertSetup::ButtonsAre(bool enabled) const {
-    for (int id : kCommandButtons) {
-        HWND button = Control(id);
-        if (button && (::IsWindowEnabled(button) != FALSE) != enabled) return false;
-    }
-    return true;
-}
+bool RunningCertSetup::ButtonsAre(bool enabled) const { return CommandItemsAre(m_mainDialog, enabled); }
 
 HWND RunningCertSetup::FindOtherDialog(const std::function<bool(HWND)>& matches) const {
     return FindTopLevelDialog(m_process.dwProcessId,

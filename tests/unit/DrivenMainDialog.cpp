@@ -33,11 +33,7 @@ BOOL CALLBACK FindOtherDialog(HWND window, LPARAM param) {
 CDrivenCertSetupDlg::CDrivenCertSetupDlg(std::vector<int> clicks, const char* file)
     : m_clicks(std::move(clicks)), m_file(file) {}
 
-bool CDrivenCertSetupDlg::CommandButtonsLocked() const {
-    for (int id : kCommandButtons)
-        if (::IsWindowEnabled(::GetDlgItem(m_hWnd, id))) return false;
-    return true;
-}
+bool CDrivenCertSetupDlg::CommandButtonsLocked() const { return CommandItemsAre(m_hWnd, false); }
 
 BOOL CDrivenCertSetupDlg::OnInitDialog() {
     const BOOL result = CCertSetupDlg::OnInitDialog();
