@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CertSetupApp.h"
 #include "base64/Base64FileText.h"
 #include "res/resource.h"
 #include "tests/unit/DrivenMainDialog.h"
@@ -36,7 +35,6 @@ TEST(Base64Command, AFileNotReadWholeShowsOneNoticeNoResultAndGivesTheButtonsBac
         scripted_reads::Reset();
         c.arrange();
         CDrivenCertSetupDlg dialog({IDC_BASE64}, certificate.Path());
-        theApp.m_pMainWnd = &dialog;
         const INT_PTR ended = dialog.DoModal();
         const size_t reads = scripted_reads::Requests().size();
         scripted_reads::Reset();

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/CertSetupApp.h"
 #include "app/CommandButtons.h"
 #include "res/resource.h"
 #include "tests/common/UserInteraction.h"
@@ -32,6 +33,11 @@ BOOL CALLBACK FindOtherDialog(HWND window, LPARAM param) {
 
 CDrivenCertSetupDlg::CDrivenCertSetupDlg(std::vector<int> clicks, const char* file)
     : m_clicks(std::move(clicks)), m_file(file) {}
+
+INT_PTR CDrivenCertSetupDlg::DoModal() {
+    theApp.m_pMainWnd = this;
+    return CCertSetupDlg::DoModal();
+}
 
 bool CDrivenCertSetupDlg::CommandButtonsLocked() const { return CommandItemsAre(m_hWnd, false); }
 

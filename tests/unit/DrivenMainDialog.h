@@ -14,6 +14,10 @@ class CDrivenCertSetupDlg : public CCertSetupDlg {
 public:
     CDrivenCertSetupDlg(std::vector<int> clicks, const char* file);
 
+    // The application's main window while it runs, as the program's entry makes it, so that the
+    // dialogs and boxes it opens get the same default owner as in the program.
+    INT_PTR DoModal() override;
+
     bool Dispatch(UINT message, WPARAM wParam, INT_PTR& result) { return OnWndMsg(message, wParam, 0, result); }
     // Every command button disabled, as the command lock leaves them.
     bool CommandButtonsLocked() const;
