@@ -18,7 +18,9 @@ struct DialogItem {
     DWORD helpId, exStyle, style;
     short x, y, cx, cy;
     DWORD id;
-    std::string className, text;  // a predefined class as its ordinal: "#128" is a button
+    // A predefined class as its ordinal: "#128" is a button; a title given by ordinal, such as the
+    // icon of an icon control, as "#n" too.
+    std::string className, text;
     WORD extraCount;
 
     auto Tie() const { return std::tie(helpId, exStyle, style, x, y, cx, cy, id, className, text, extraCount); }
@@ -43,15 +45,16 @@ struct DialogTemplate {
 };
 
 inline void PrintTo(const DialogItem& i, std::ostream* os) {
-    *os << "{id " << i.id << ", " << i.className << ", style 0x" << std::hex << i.style << std::dec << ", " << i.x
-        << "," << i.y << " " << i.cx << "x" << i.cy << ", ex 0x" << std::hex << i.exStyle << ", help " << i.helpId
-        << std::dec << ", extra " << i.extraCount << "}";
+    *os << "{id " << i.id << ", " << i.className << ", \"" << i.text << "\", style 0x" << std::hex << i.style
+        << std::dec << ", " << i.x << "," << i.y << " " << i.cx << "x" << i.cy << ", ex 0x" << std::hex << i.exStyle
+        << ", help " << i.helpId << std::dec << ", extra " << i.extraCount << "}";
 }
 
 inline void PrintTo(const DialogTemplate& t, std::ostream* os) {
     *os << "style 0x" << std::hex << t.style << " ex 0x" << t.exStyle << std::dec << " at " << t.x << "," << t.y << " "
         << t.cx << "x" << t.cy << " font " << t.pointSize << " " << t.typeface << " " << t.weight << "/"
-        << int(t.italic) << "/" << int(t.charset) << " menu '" << t.menu << "' class '" << t.windowClass << "'";
+        << int(t.italic) << "/" << int(t.charset) << " menu '" << t.menu << "' class '" << t.windowClass << "' \""
+        << t.caption << "\"";
     for (const DialogItem& item : t.items) PrintTo(item, os);
 }
 
@@ -122,7 +125,7 @@ inline DialogTemplate ReadDialogTemplate(const BYTE* bytes) {
         item.cy = r.Take<short>();
         item.id = r.Take<DWORD>();
         item.className = r.NameOrOrdinal();
-        item.text = r.Text();
+        item.text = r.NameOrOrdinal();
         item.extraCount = r.Take<WORD>();
         t.items.push_back(item);
     }
