@@ -1,12 +1,17 @@
-// The compiled resources, read back from the executable: both dialog templates, the icon group,
-// the version block and the language of every resource, the manifest's included.
+// The compiled resources, read back from the executable: every dialog template, the icon group,
+// the version block, and every resource against the resource script, in Japanese.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,36 +32,59 @@ const BYTE* ResourceBytes(LPCSTR type, UINT id, DWORD* size = nullptr) {
 
 DialogTemplate ReadTemplate(UINT id) { return ReadDialogTemplate(::GetModuleHandleA(nullptr), id); }
 
-const DWORD kStatic = 0xFFFFFFFF;  // -1 as the template stores it
-
 std::vector<DWORD> CommandButtons() { return {std::begin(kCommandButtons), std::end(kCommandButtons)}; }
+
+std::string Hex(DWORD value) {
+    std::ostringstream text;
+    text << std::hex << value;
+    return text.str();
+}
+
+// Each dialog's design, as far as the rules below cannot say it: its style, caption and font, and
+// each control's number, class, style and text, in template order. Where each control lies is the
+// pictures' to show (docs/screenshots, checked against the walk-through); that it lies well, the
+// rules'. Each template of the exe needs its design here.
+std::vector<std::string> Design(const DialogTemplate& t) {
+    std::vector<std::string> lines{"style 0x" + Hex(t.style) + " ex 0x" + Hex(t.exStyle) + " \"" + t.caption + "\" " +
+                                   std::to_string(t.pointSize) + " " + t.typeface + " charset " +
+                                   std::to_string(t.charset)};
+    for (const DialogItem& item : t.items)
+        lines.push_back(std::to_string(static_cast<int>(item.id)) + " " + item.className + " 0x" + Hex(item.style) +
+                        " \"" + item.text + "\"");
+    return lines;
+}
+
+const std::map<UINT, std::vector<std::string>>& Designs() {
+    static const std::map<UINT, std::vector<std::string>> designs{
+        {IDD_CERTSETUP_DIALOG,
+         {"style 0x90c000c0 ex 0x40000 \"クライアント証明書設定ツール for ホルネッタ\" 10 MS UI Gothic charset 128",
+          "1002 #128 0x50010000 \"開始\"", "1004 #128 0x50010000 \"Base64表示\"", "2 #128 0x50010000 \"終了\"",
+          "-1 #130 0x50020000 \"ホルネッタ for ナレフカ Officeで\n\nCERTKEY.PFXファイルが作成されたSDカードを接続後\n\n"
+          "開始ボタンからクライアント証明書を選択してください。\"",
+          "-1 #128 0x50000007 \"SDカードを利用する\"", "-1 #128 0x50000007 \"SDカードを利用しない\"",
+          "-1 #130 0x50020000 \"Base64表示ボタンを押して\n\nクライアント証明書を選択してください。\""}},
+        {IDD_SHOWBASE64_DIALOG,
+         {"style 0x80c800c8 ex 0x0 \"Base64エンコード結果\" 8 MS Shell Dlg charset 1", "1 #128 0x50010001 \"OK\"",
+          "1005 #129 0x50a10944 \"\""}},
+    };
+    return designs;
+}
+
+BOOL CALLBACK AddDialog(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+    if (IS_INTRESOURCE(name)) reinterpret_cast<std::vector<UINT>*>(found)->push_back(LOWORD(name));
+    return TRUE;
+}
+
+// Every dialog template of the exe, as the resource table lists them.
+std::vector<UINT> DialogTemplates() {
+    std::vector<UINT> found;
+    ::EnumResourceNamesA(::GetModuleHandleA(nullptr), RT_DIALOG, &AddDialog, reinterpret_cast<LONG_PTR>(&found));
+    return found;
+}
 
 }  // namespace
 
-// The design, stated once: the layout rules below and both tiers' dialog tests derive from the template.
-TEST(Templates, MainDialogIsExactlyAsDesigned) {
-    // clang-format off
-    const DialogTemplate expected{
-        1, 0xFFFF, 0, 0x00040000, 0x90C000C0, 0, 0, 191, 198, "", "", "クライアント証明書設定ツール for ホルネッタ",
-        10, 400, 0, 128, "MS UI Gothic",
-        {
-            {0, 0, 0x50010000, 66, 65, 50, 14, IDC_START, "#128", "開始", 0},
-            {0, 0, 0x50010000, 66, 144, 50, 14, IDC_BASE64, "#128", "Base64表示", 0},
-            {0, 0, 0x50010000, 129, 172, 50, 16, IDCANCEL, "#128", "終了", 0},
-            {0, 0, 0x50020000, 12, 17, 162, 42, kStatic, "#130",
-             "ホルネッタ for ナレフカ Officeで\n\nCERTKEY.PFXファイルが作成されたSDカードを接続後\n\n"
-             "開始ボタンからクライアント証明書を選択してください。",
-             0},
-            {0, 0, 0x50000007, 6, 4, 174, 82, kStatic, "#128", "SDカードを利用する", 0},
-            {0, 0, 0x50000007, 7, 97, 174, 68, kStatic, "#128", "SDカードを利用しない", 0},
-            {0, 0, 0x50020000, 12, 110, 162, 31, kStatic, "#130",
-             "Base64表示ボタンを押して\n\nクライアント証明書を選択してください。", 0},
-        }};
-    // clang-format on
-    EXPECT_EQ(expected, ReadTemplate(IDD_CERTSETUP_DIALOG));
-}
-
-// A push button left out of the list would stay clickable while a command runs.
+// A push button left out of the table would stay clickable while a command runs.
 TEST(Templates, TheMainDialogsPushButtonsAreExactlyTheOnesTheCommandLockHolds) {
     std::vector<DWORD> pushButtons;
     for (const DialogItem& item : ReadTemplate(IDD_CERTSETUP_DIALOG).items)
@@ -69,16 +97,20 @@ TEST(Templates, TheMainDialogsTabStopsAreTheCommandButtonsInTheirOrder) {
     EXPECT_EQ(CommandButtons(), TabStops(ReadTemplate(IDD_CERTSETUP_DIALOG)));
 }
 
-TEST(Templates, ResultDialogIsExactlyAsDesigned) {
-    // clang-format off
-    const DialogTemplate expected{1, 0xFFFF, 0, 0, 0x80C800C8, 0, 0, 186, 182, "", "", "Base64エンコード結果",
-                            8, 400, 0, 1, "MS Shell Dlg",
-                            {
-                                {0, 0, 0x50010001, 65, 161, 50, 14, IDOK, "#128", "OK", 0},
-                                {0, 0, 0x50A10944, 7, 7, 172, 148, IDC_BASE64_TEXT, "#129", "", 0},
-                            }};
-    // clang-format on
-    EXPECT_EQ(expected, ReadTemplate(IDD_SHOWBASE64_DIALOG));
+// An icon control names its icon by ordinal, where other controls have a text; a failure prints the
+// texts, so that two templates that differ only there do not print the same.
+TEST(Templates, TheReaderTakesATitleGivenByOrdinalAndPrintsTexts) {
+    const WORD bytes[] = {1,  0xFFFF, 0,    0, 0,      0,    DS_SETFONT, 0x9000,        1,      0,
+                          0,  100,    50,   0, 0,      0,    9,          400,           0x8000, 'A',
+                          0,  0,      0,    0, 0,      0,    SS_ICON,    0x5000,        4,      4,
+                          20, 20,     1006, 0, 0xFFFF, 0x82, 0xFFFF,     IDR_MAINFRAME, 0};
+    const DialogTemplate read = ReadDialogTemplate(reinterpret_cast<const BYTE*>(bytes));
+    ASSERT_EQ(1u, read.items.size());
+    EXPECT_EQ("#130", read.items[0].className);
+    EXPECT_EQ("#" + std::to_string(IDR_MAINFRAME), read.items[0].text);
+    EXPECT_EQ(1006u, read.items[0].id);
+    EXPECT_EQ(0, read.items[0].extraCount);
+    EXPECT_NE(std::string::npos, testing::PrintToString(ReadTemplate(IDD_CERTSETUP_DIALOG).items[0]).find("開始"));
 }
 
 namespace {
@@ -107,9 +139,15 @@ std::string Describe(const DialogItem& item) {
 
 }  // namespace
 
-// Rules of every dialog of the program, whatever its design: what one template says of its own
-// controls, so that no copy of the design is needed to hold them.
+// Rules of every dialog template of the exe, whatever its design: what one template says of its
+// own controls, so that no copy of the design is needed to hold them.
 class DialogLayout : public testing::TestWithParam<UINT> {};
+
+TEST_P(DialogLayout, HasItsDesignStated) {
+    const auto design = Designs().find(GetParam());
+    ASSERT_NE(Designs().end(), design) << "dialog " << GetParam() << " has no design in Designs()";
+    EXPECT_EQ(design->second, Design(ReadTemplate(GetParam())));
+}
 
 TEST_P(DialogLayout, EveryControlLiesInsideTheDialog) {
     const DialogTemplate dialog = ReadTemplate(GetParam());
@@ -132,7 +170,41 @@ TEST_P(DialogLayout, NoTwoControlsOverlap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, DialogLayout, testing::Values(IDD_CERTSETUP_DIALOG, IDD_SHOWBASE64_DIALOG));
+// Tab reaches every control that takes input from the keyboard, and nothing that only shows.
+TEST_P(DialogLayout, TabStopsAreExactlyTheControlsThatTakeInput) {
+    for (const DialogItem& item : ReadTemplate(GetParam()).items) {
+        const bool showsOnly = IsGroupBox(item) || ::lstrcmpiA(ClassOfItem(item).c_str(), "Static") == 0;
+        EXPECT_EQ(!showsOnly, (item.style & WS_TABSTOP) != 0) << Describe(item);
+    }
+}
+
+// The controls' texts are drawn in the template's font, and a font of another character set shows
+// Japanese as boxes or mojibake. The caption is drawn in the system's caption font, not this one.
+TEST_P(DialogLayout, JapaneseTextsHaveAJapaneseFont) {
+    const DialogTemplate dialog = ReadTemplate(GetParam());
+    for (const DialogItem& item : dialog.items) {
+        const bool japanese = std::any_of(item.text.begin(), item.text.end(), [](char c) { return c & 0x80; });
+        if (japanese)
+            EXPECT_EQ(SHIFTJIS_CHARSET, dialog.charset) << Describe(item) << " is Japanese, in " << dialog.typeface
+                                                        << " of character set " << int(dialog.charset);
+    }
+}
+
+// What no dialog of the program uses: help ids, a menu, a class of its own, controls' extended
+// styles and creation data; and every one opens where the framework places it.
+TEST_P(DialogLayout, IsAPlainExtendedTemplate) {
+    const DialogTemplate t = ReadTemplate(GetParam());
+    EXPECT_EQ(std::make_tuple(1, 0xFFFF, 0u, 0, 0, "", "", 400, 0),
+              std::make_tuple(t.version, t.signature, t.helpId, t.x, t.y, t.menu, t.windowClass, t.weight, t.italic));
+    for (const DialogItem& item : t.items)
+        EXPECT_EQ(std::make_tuple(0u, 0u, 0), std::make_tuple(item.helpId, item.exStyle, item.extraCount))
+            << Describe(item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogLayout, testing::ValuesIn(DialogTemplates()),
+                         [](const testing::TestParamInfo<UINT>& info) {
+                             return "Dialog" + std::to_string(info.param);
+                         });
 
 namespace {
 
@@ -156,19 +228,65 @@ BOOL CALLBACK AddType(HMODULE module, LPSTR type, LONG_PTR found) {
     return TRUE;
 }
 
+// The resources that the resource script declares, in the language it gives them; the icon group
+// brings the images it lists. A statement of a kind not read here fails, so that none is missed.
+std::set<ResourceKey> DeclaredResources() {
+    std::map<std::string, ULONG_PTR> values{{"CREATEPROCESS_MANIFEST_RESOURCE_ID", 1}, {"VS_VERSION_INFO", 1}};
+    std::ifstream header(CERTSETUP_SOURCE_DIR "/res/resource.h");
+    for (std::string line; std::getline(header, line);) {
+        std::istringstream words(line);
+        std::string define, name;
+        long value = 0;
+        if (words >> define >> name >> value && define == "#define") values[name] = static_cast<ULONG_PTR>(value);
+    }
+    const std::map<std::string, ULONG_PTR> types{
+        {"ICON", 14}, {"DIALOGEX", 5}, {"VERSIONINFO", 16}, {"RT_MANIFEST", 24}};
+    const std::set<std::string> dialogOptions{"STYLE", "EXSTYLE", "CAPTION", "FONT"};
+    std::set<ResourceKey> declared;
+    WORD language = 0;
+    int depth = 0;
+    std::ifstream script(CERTSETUP_SOURCE_DIR "/res/CertSetup.rc");
+    EXPECT_TRUE(script.is_open()) << CERTSETUP_SOURCE_DIR "/res/CertSetup.rc";
+    for (std::string line; std::getline(script, line);) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "BEGIN") ++depth;
+        if (first == "END") --depth;
+        if (depth > 0 || line.empty() || std::isspace(static_cast<unsigned char>(line[0])) || first == "END" ||
+            first.rfind("//", 0) == 0 || first[0] == '#' || dialogOptions.count(first))
+            continue;
+        if (line == "LANGUAGE LANG_JAPANESE, SUBLANG_DEFAULT") {
+            language = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+        } else if (types.count(second) && values.count(first)) {
+            declared.insert({types.at(second), values.at(first), language});
+        } else {
+            ADD_FAILURE() << "res/CertSetup.rc: a statement that this test does not read: " << line;
+        }
+    }
+    for (const ResourceKey& key : std::set<ResourceKey>(declared)) {
+        if (std::get<0>(key) != 14) continue;
+        DWORD size = 0;
+        const BYTE* group = ResourceBytes(RT_GROUP_ICON, static_cast<UINT>(std::get<1>(key)), &size);
+        for (DWORD entry = 6; group && entry + 14 <= size; entry += 14) {
+            WORD id;
+            std::memcpy(&id, group + entry + 12, 2);
+            declared.insert({3, id, std::get<2>(key)});
+        }
+    }
+    return declared;
+}
+
 }  // namespace
 
-TEST(Resources, OnlyIconsDialogsVersionAndManifestAllInJapanese) {
+TEST(Resources, ExactlyThoseOfTheResourceScriptAllInJapanese) {
     std::set<ResourceKey> found;
     ::EnumResourceTypesA(::GetModuleHandleA(nullptr), &AddType, reinterpret_cast<LONG_PTR>(&found));
-    const WORD japanese = 0x0411;
-    std::set<ResourceKey> expected{{14, 128, japanese},  // RT_GROUP_ICON; 5 is RT_DIALOG, 16 RT_VERSION, 3 RT_ICON
-                                   {5, 102, japanese},
-                                   {5, 129, japanese},
-                                   {16, 1, japanese},
-                                   {24, 1, japanese}};  // RT_MANIFEST, the one the loader reads at start
-    for (ULONG_PTR icon = 1; icon <= 9; ++icon) expected.insert({3, icon, japanese});
-    EXPECT_EQ(expected, found);
+    const std::set<ResourceKey> declared = DeclaredResources();
+    EXPECT_EQ(declared, found);
+    EXPECT_TRUE(declared.count({5, IDD_CERTSETUP_DIALOG, 0x0411})) << "the script was not read as it is laid out";
+    for (const ResourceKey& key : found)
+        EXPECT_EQ(0x0411, std::get<2>(key)) << "resource " << std::get<1>(key) << " of type " << std::get<0>(key);
 }
 
 TEST(Resources, IconGroupHoldsNineImagesInSizeAndDepthOrder) {
