@@ -7,11 +7,12 @@ but the tests and the build), less the few that are no message; each must also s
 as those very bytes, and every Japanese text among the exe's literals must be one of them. A new
 Japanese literal therefore fails here until the guide explains it, in a new folder too. The guide
 also names the version of the resource script, names only buttons and windows that the program has
-and every push button of the main dialog, links only to its own headings, each by the heading's own
-words (in print they stand for the link), and gives each picture a text and its real size. Every
-error number that the program gives of its own, rather than passing on the system's, is in one of
-the guide's tables of error numbers: each ERROR_ name in its code, as the compiler of the shipped
-build reads it.
+and every push button of the main dialog, every dialog's caption and every menu item (a label with
+a & mnemonic in the form it shows: "(&A)" as "(A)"), links only to its own headings, each by the
+heading's own words (in print they stand for the link), and gives each picture a text and its real
+size. Every error number that the program gives of its own, rather than passing on the system's, is
+in one of the guide's tables of error numbers: each ERROR_ name in its code, as the compiler of the
+shipped build reads it.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
@@ -120,11 +121,16 @@ def exe_texts(image: bytes) -> set:
     return texts
 
 
+def shown(label: str) -> str:
+    """A label as it is shown: the letter after a & is underlined, and && is one &."""
+    return re.sub(r"&(.)", r"\1", label)
+
+
 def program_labels(tree: Path) -> set:
     labels = {unescape(t) for t in re.findall(r'"(?:\\.|[^"\\\n])*"', (tree / "res/CertSetup.rc").read_text("utf-8"))}
     for text in NOT_MESSAGES:
         labels.update(text.split("\0"))
-    return labels
+    return labels | {shown(label) for label in labels}
 
 
 def main_dialog_buttons(tree: Path) -> list:
@@ -134,6 +140,17 @@ def main_dialog_buttons(tree: Path) -> list:
     if not block:
         return []
     return [unescape(t) for t in re.findall(r'^\s*(?:DEF)?PUSHBUTTON\s+("(?:\\.|[^"\\\n])*")', block[1], re.M)]
+
+
+def captions_and_menu_items(tree: Path) -> list:
+    """Every dialog's caption, then every menu item: a menu's own, or a text of the string table,
+    which holds the texts that the program puts into menus."""
+    rc = (tree / "res/CertSetup.rc").read_text("utf-8")
+    literal = r'("(?:\\.|[^"\\\n])*")'
+    found = re.findall(r"^CAPTION\s+" + literal, rc, re.M) + re.findall(r"^\s*MENUITEM\s+" + literal, rc, re.M)
+    for block in re.findall(r"^STRINGTABLE\b.*?^BEGIN$(.*?)^END$", rc, re.S | re.M):
+        found += re.findall(literal, block)
+    return [unescape(t) for t in found]
 
 
 def png_size(path: Path) -> tuple:
@@ -226,8 +243,14 @@ def main(tree: str, exe: str) -> int:
     if not buttons:
         faults.append("res/CertSetup.rc holds no IDD_CERTSETUP_DIALOG block with push buttons of the shape read here")
     for label in buttons:
-        if label not in named:
-            faults.append(f"the guide never names the main dialog's button {label!r}")
+        if shown(label) not in named:
+            faults.append(f"the guide never names the main dialog's button {shown(label)!r}")
+    captions = captions_and_menu_items(tree_path)
+    if not captions:
+        faults.append("res/CertSetup.rc holds no CAPTION statement of the shape read here")
+    for label in captions:
+        if shown(label) not in named:
+            faults.append(f"the guide never names the window or menu item {shown(label)!r}")
 
     return report(faults, f"guide: {len(quoted)} of {len(messages)} messages quoted, {len(faults)} faults")
 
