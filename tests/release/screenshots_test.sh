@@ -8,6 +8,8 @@ made=$(realpath -m --relative-to=. "$BUILD/screenshots-check")
 rm -rf "$made"
 
 check "the walk-through makes its pictures" -- timeout 240 env BUILD="$BUILD" tools/run.sh --screenshots "$made"
+# Without the walk-through's pictures, a check of each would only repeat that.
+[ "$failed" -eq 0 ] || tally_exit
 names() { find "$1" -maxdepth 1 -name '*.png' -printf '%f\n' | LC_ALL=C sort; }  # $1: a folder
 check "the walk-through makes exactly the pictures of docs/screenshots (make screenshots remakes them)" -- \
   diff <(names docs/screenshots) <(names "$made")
