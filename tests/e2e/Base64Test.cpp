@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base64/Base64FileText.h"
 #include "tests/e2e/Driver.h"
@@ -72,6 +75,41 @@ void ExpectIdleAfter(const RunningCertSetup& app, HWND closed) {
     EXPECT_TRUE(WaitUntil([&] { return app.ButtonsAre(true) && ::IsWindowEnabled(app.MainDialog()); }));
     EXPECT_TRUE(app.StaysWithOnlyMainDialog(0));
     EXPECT_FALSE(app.WaitForExit(0)) << "the program ended";
+}
+
+// Keys as the keyboard types them, through the system's input: the program's own key state then holds
+// each one while it is down, as it does for a user, which no posted message can make.
+void Type(std::initializer_list<WORD> held, WORD key) {
+    std::vector<INPUT> keys;
+    const auto add = [&keys](WORD code, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = flags;
+        keys.push_back(input);
+    };
+    for (WORD code : held) add(code, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    for (WORD code : held) add(code, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+std::pair<DWORD, DWORD> Selection(HWND box) {
+    DWORD start = 0, end = 0;
+    ::SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+std::string ClipboardText() {
+    if (!::OpenClipboard(nullptr)) return {};
+    std::string text;
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        if (const char* locked = static_cast<const char*>(::GlobalLock(data))) text = locked;
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
 }
 
 // The result dialog shows exactly the expected text while the main dialog waits behind it, and
@@ -147,6 +185,44 @@ INSTANTIATE_TEST_SUITE_P(Base64Display, WaysToCloseTheResult,
                                  if (c == ' ') c = '_';
                              return name;
                          });
+
+// A user clicks into the text and copies it as in any other program. The text is long enough to wrap.
+TEST(Base64Display, CtrlAThenCtrlCInTheBoxCopiesTheWholeText) {
+    RunningCertSetup app;
+    const std::string path = ScratchFolder() + "\\copy.pfx";
+    const std::string bytes = SampleBytes(600);
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(::OpenClipboard(nullptr) && ::EmptyClipboard() && ::CloseClipboard());
+    ASSERT_TRUE(app.PickFile(IDC_BASE64, path));
+    HWND result = WaitForResult(app);
+    ASSERT_TRUE(result);
+    HWND box = ::GetDlgItem(result, IDC_BASE64_TEXT);
+    const std::string expected = ReferenceBase64(bytes);
+    ASSERT_EQ(expected, WindowText(box));
+
+    ::SetForegroundWindow(result);
+    ::PostMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    ::PostMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    ASSERT_TRUE(WaitUntil([&] { return app.Focus() == box; })) << "the click did not reach the box";
+    ::SendMessageA(box, EM_SETSEL, 5, 5);
+    // A plain key types nothing into the read-only box and selects nothing.
+    Type({}, 'A');
+    Type({VK_SHIFT}, VK_END);
+    ASSERT_TRUE(WaitUntil([&] { return Selection(box).second > 5; })) << "typed keys do not reach the box";
+    EXPECT_EQ(5u, Selection(box).first);
+    ::SendMessageA(box, EM_SETSEL, 5, 5);
+
+    Type({VK_CONTROL}, 'A');
+    EXPECT_TRUE(WaitUntil([&] { return Selection(box) == std::make_pair(DWORD{0}, DWORD(expected.size())); }))
+        << "Ctrl+A selected " << Selection(box).first << " to " << Selection(box).second;
+    Type({VK_CONTROL}, 'C');
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == expected; }))
+        << "the clipboard holds " << ClipboardText().size() << " characters of " << expected.size();
+    EXPECT_EQ(expected, WindowText(box));
+    EXPECT_EQ(box, app.Focus());
+    Click(::GetDlgItem(result, IDOK));
+    ExpectIdleAfter(app, result);
+}
 
 TEST(Base64Display, AFileAnotherProgramHoldsGivesAnEmptyBoxAndTheProgramGoesOn) {
     RunningCertSetup app;
