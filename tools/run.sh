@@ -30,6 +30,14 @@ printf 'placeholder written by the product\n' >"$demo/sdcard/SETUP/CERTKEY.PFX"
 cp tools/sample.pfx "$demo/sample.pfx"
 # Wine's floppy type makes the card's drive removable.
 wine_map_drives e "$demo/sdcard" floppy
+# The user's Desktop, where the guide has the certificate put: a folder of the prefix's own, not
+# Wine's link to the Unix home, and holding only the certificate, so that the picker shows what a
+# user would see there.
+user=$(id -un)
+desktop=$WINEPREFIX/drive_c/users/$user/Desktop
+rm -rf "$desktop"
+mkdir -p "$desktop"
+cp tools/sample.pfx "$desktop/client.pfx"
 
 if [ -z "$shots" ]; then
   echo "CertSetup: the SD card is drive E: ($demo/sdcard); pick $demo/sample.pfx"
@@ -47,7 +55,8 @@ mkdir -p "$shots" "$final"
 cd "$demo"
 # Runs one walk-through test of the driver under the given locale.
 walk() {
-  LANG=$1 LC_ALL=$1 CERTSETUP_SCREENSHOTS=$shots CERTSETUP_SAMPLE_CERT=$demo/sample.pfx CERTSETUP_EXE=$exe \
+  LANG=$1 LC_ALL=$1 CERTSETUP_SCREENSHOTS=$shots CERTSETUP_EXE=$exe \
+    CERTSETUP_SAMPLE_CERT="C:\\users\\$user\\Desktop\\client.pfx" \
     "$repo_root/tools/with-display.sh" wine "$build_dir/win32-tests/tests/CertSetupDriver.exe" \
     --gtest_filter="WalkThrough.$2" --gtest_brief=1
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "tests/e2e/Driver.h"
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 using namespace e2e;
 
@@ -54,12 +56,20 @@ bool BreakLinesAsWindowsDoes(HWND box) {
     return format.right > format.left;
 }
 
+// The number of entries that the picker's folder view lists.
+int FilesListed(HWND picker) {
+    HWND view = ::FindWindowExA(picker, nullptr, "SHELLDLL_DefView", nullptr);
+    HWND list = view ? ::FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+    return list ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
+}
+
 }  // namespace
 
 TEST(WalkThrough, BothCommandsWithScreenshots) {
     const char* sample = std::getenv("CERTSETUP_SAMPLE_CERT");
     if (!std::getenv("CERTSETUP_SCREENSHOTS") || !sample) GTEST_SKIP() << "only for tools/run.sh";
-    const std::string certificate = UnixToWindowsPath(sample);
+    // A Windows path: the certificate on the user's Desktop, as the guide has it put.
+    const std::string certificate = sample;
 
     RunningCertSetup app;
     ASSERT_TRUE(app.MainDialog());
@@ -67,6 +77,12 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
 
     HWND picker = app.OpenPicker(IDC_START);
     ASSERT_TRUE(picker);
+    // As the guide leads the user: the picker is taken to the Desktop, which lists the certificate
+    // alone (the folder that it opened in lists two entries). The typed folder is then cleared, as
+    // the field stands when the user clicks a way there.
+    ChooseFile(picker, certificate.substr(0, certificate.rfind('\\')));
+    ASSERT_TRUE(WaitUntil([&] { return FilesListed(picker) == 1; })) << "the picker did not open the Desktop";
+    ::SendMessageW(FileNameField(picker), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     SaveScreenshot(picker, "2-picker");
     ChooseFile(picker, certificate);
     // Every question is answered yes, so the card's placeholder gets the certificate.
