@@ -8,11 +8,11 @@ as those very bytes, and every Japanese text among the exe's literals must be on
 Japanese literal therefore fails here until the guide explains it, in a new folder too. The guide
 also names the version of the resource script, names only buttons and windows that the program has
 and every push button of the main dialog, every dialog's caption and every menu item (a label with
-a & mnemonic in the form it shows: "(&A)" as "(A)"), links only to its own headings, each by the
-heading's own words (in print they stand for the link), and gives each picture a text and its real
-size. Every error number that the program gives of its own, rather than passing on the system's, is
-in one of the guide's tables of error numbers: each ERROR_ name in its code, as the compiler of the
-shipped build reads it.
+a & mnemonic in the form it shows: "(&A)" as "(A)"), numbers its headings in order, links only to
+its own headings, each by the heading's own words (in print they stand for the link), and gives each
+picture a text and its real size. Every error number that the program gives of its own, rather than
+passing on the system's, is in one of the guide's tables of error numbers: each ERROR_ name in its
+code, as the compiler of the shipped build reads it.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
@@ -27,6 +27,8 @@ from faults import report
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
 from program_version import program_version  # noqa: E402
 
+# Headings that carry no number, by id.
+UNNUMBERED = {"toc"}
 # Their literals are what the tests expect, not what the program shows.
 NOT_SOURCES = {"tests"}
 NOT_MESSAGES = {
@@ -163,6 +165,35 @@ def text_of(markup: str) -> str:
     return html.unescape(re.sub(r"<[^>]+>", "", markup))
 
 
+def numbering_faults(guide: str) -> list:
+    """The h2 headings count 1., 2., ... and then 付録A, 付録B, ...; the h3 under each count on from its
+    label (4.1, A.1). On paper a section is found by its number, and the links, which read as their
+    headings, carry it."""
+    faults = []
+    numbers, letters, label, sub = 0, 0, "", 0
+    for level, key, markup in re.findall(r'<h([23]) id="([^"]+)">(.*?)</h\1>', guide, re.S):
+        text = text_of(markup)
+        if key in UNNUMBERED:
+            continue
+        if level == "3":
+            sub += 1
+            wanted = f"{label}.{sub} "
+        elif text.startswith("付録"):
+            letters += 1
+            label, sub = chr(ord("A") + letters - 1), 0
+            wanted = f"付録{label} "
+        elif letters:
+            faults.append(f"the heading {text!r} follows the appendix")
+            continue
+        else:
+            numbers += 1
+            label, sub = str(numbers), 0
+            wanted = f"{label}. "
+        if not text.startswith(wanted):
+            faults.append(f"the heading {text!r} does not start with {wanted!r}")
+    return faults
+
+
 def page_faults(tree: Path, guide: str) -> list:
     """The version it names, its links within the page, its pictures' texts and sizes."""
     faults = []
@@ -194,7 +225,7 @@ def main(tree: str, exe: str) -> int:
     guide = (tree_path / "docs/manual.html").read_text(encoding="utf-8")
     image = exe_path.read_bytes()
     messages = program_messages(tree_path, exe_path)
-    faults = page_faults(tree_path, guide)
+    faults = page_faults(tree_path, guide) + numbering_faults(guide)
     for shape, text in messages.items():
         if text.encode("cp932") + b"\0" not in image:
             faults.append(f"the exe does not hold the cp932 bytes of {text!r}")
