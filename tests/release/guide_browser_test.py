@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The guide as the package delivers it, opened in headless Chromium: every picture loads, nothing is
-wider than a window of 800 or 1280 pixels, and it prints on A4 by its own page rule, with no heading
-left at the foot of a page and the contact section whole on one page. The same for the guide of a
-signed package, made beside it. Full-page pictures and the PDFs stay in BUILD/guide-check for
-people to look at.
+wider than a window of 800 or 1280 pixels, and it prints on A4 by its own page rule, with the quick
+start alone on page 1, no heading left at the foot of a page, the contact section whole on one page
+and no stray block alone on the last page. The same for the guide of a signed package, made beside
+it. Full-page pictures and the PDFs stay in BUILD/guide-check for people to look at.
 
 Debian's interpreter: python3-websocket installs for it. The browser is driven through its DevTools
 protocol, so no driver of a matching version is needed.
@@ -33,6 +33,10 @@ WIDTHS = (800, 1280)
 LINES_UNDER_HEADING = 3
 # Sections that the print must keep on one page, by their heading's id.
 KEPT_WHOLE = ("contact",)
+# The heading that the quick start's page ends before: all of the quick start is on page 1.
+AFTER_PAGE_ONE = "toc"
+# A last page with fewer lines than this holds a stray block that the page before should have taken.
+LAST_PAGE_LINES = 10
 # Any signer will do; a long publisher shows whether the signed guide's pages still break well, and
 # thumbprints as long as real ones whether they fit.
 SAMPLE_SIGNER = ("publisher = 株式会社サンプル・ソフトウェア開発 コード署名\n"
@@ -152,8 +156,12 @@ def printed_lines(pdf: Path) -> list:
 
 
 def print_faults(lines: list, headings: list, name: str) -> list:
-    """Where a heading ends a page, or a section that must stay whole is split."""
+    """Where a heading ends a page, a section that must stay whole is split, the quick start runs
+    beyond page 1, or the last page holds only a stray block."""
     faults = []
+    last = [text for number, text in lines if number == lines[-1][0]] if lines else []
+    if len(last) < LAST_PAGE_LINES:
+        faults.append(f"{name}: the last page, {lines[-1][0] if lines else 0}, holds only {len(last)} lines")
     at = []
     index = 0
     for _, text in headings:
@@ -172,6 +180,8 @@ def print_faults(lines: list, headings: list, name: str) -> list:
             faults.append(f"{name}: the heading {text} ends page {page}")
         elif section and section[-1][0] != page and under < LINES_UNDER_HEADING:
             faults.append(f"{name}: the heading {text} has {under} lines under it at the foot of page {page}")
+        if key == AFTER_PAGE_ONE and lines[start - 1][0] != 1:
+            faults.append(f"{name}: the quick start runs on to page {lines[start - 1][0]}")
         if key in KEPT_WHOLE and section and section[-1][0] != page:
             faults.append(f"{name}: the section {text} runs from page {page} to page {section[-1][0]}")
     return faults
