@@ -60,6 +60,7 @@ OVERFLOW = """(() => {
 })()"""
 PICTURES = "Array.from(document.images).map(i => [i.getAttribute('src'), i.complete && i.naturalWidth > 0])"
 HEADINGS = "Array.from(document.querySelectorAll('h1, h2, h3')).map(h => [h.id, h.textContent])"
+CONTENTS = "Array.from(document.querySelectorAll('ul.toc a')).map(a => a.textContent)"
 
 
 class Timeout(Exception):
@@ -155,6 +156,22 @@ def printed_lines(pdf: Path) -> list:
             if line.strip()]
 
 
+def without_contents(lines: list, title: str, contents: list):
+    """The printed lines less the table of contents under its title, whose entries read as the
+    headings they lead to; None when they do not follow the title in order."""
+    wanted = "".join(squeezed(text) for text in contents)
+    for start, (_, text) in enumerate(lines):
+        if text != squeezed(title):
+            continue
+        joined, end = "", start + 1
+        while end < len(lines) and len(joined) < len(wanted):
+            joined += lines[end][1]
+            end += 1
+        if joined == wanted:
+            return lines[:start + 1] + lines[end:]
+    return None
+
+
 def print_faults(lines: list, headings: list, name: str) -> list:
     """Where a heading ends a page, a section that must stay whole is split, the quick start runs
     beyond page 1, or the last page holds only a stray block."""
@@ -224,7 +241,12 @@ def check_page(tools: DevTools, guide: Path, out: Path) -> list:
     if not sizes:
         faults.append(f"{name}: the printed guide has no page")
     faults += [f"{name}: page {n} is {size}, not A4" for n, size in enumerate(sizes, 1) if not size.endswith("(A4)")]
-    faults += print_faults(printed_lines(pdf), tools.evaluate(HEADINGS), name)
+    headings = tools.evaluate(HEADINGS)
+    lines = without_contents(printed_lines(pdf), dict(headings).get(AFTER_PAGE_ONE, ""), tools.evaluate(CONTENTS))
+    if lines is None:
+        faults.append(f"{name}: the printed table of contents does not follow its heading")
+    else:
+        faults += print_faults(lines, headings, name)
     print(f"guide in chromium: {name}: printed to {len(sizes)} A4 pages")
     return faults
 
