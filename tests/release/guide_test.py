@@ -270,18 +270,15 @@ def main(tree: str, exe: str) -> int:
     for label in sorted(named - labels):
         faults.append(f"the guide names a button or window the program does not have: {label!r}")
     # And the other way round: a button that the guide never names is one that users meet unexplained.
-    buttons = main_dialog_buttons(tree_path)
-    if not buttons:
-        faults.append("res/CertSetup.rc holds no IDD_CERTSETUP_DIALOG block with push buttons of the shape read here")
-    for label in buttons:
-        if shown(label) not in named:
-            faults.append(f"the guide never names the main dialog's button {shown(label)!r}")
-    captions = captions_and_menu_items(tree_path)
-    if not captions:
-        faults.append("res/CertSetup.rc holds no CAPTION statement of the shape read here")
-    for label in captions:
-        if shown(label) not in named:
-            faults.append(f"the guide never names the window or menu item {shown(label)!r}")
+    for found, what, statement in (
+            (main_dialog_buttons(tree_path), "the main dialog's button",
+             "IDD_CERTSETUP_DIALOG block with push buttons"),
+            (captions_and_menu_items(tree_path), "the window or menu item", "CAPTION statement")):
+        if not found:
+            faults.append(f"res/CertSetup.rc holds no {statement} of the shape read here")
+        for label in found:
+            if shown(label) not in named:
+                faults.append(f"the guide never names {what} {shown(label)!r}")
 
     return report(faults, f"guide: {len(quoted)} of {len(messages)} messages quoted, {len(faults)} faults")
 
