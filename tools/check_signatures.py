@@ -13,7 +13,7 @@ import struct
 import sys
 from pathlib import Path
 
-from der import INTEGER, OCTET_STRING, SET, DerError, one, value_at
+from der import INTEGER, OCTET_STRING, SET, DerError, certificate_fields, one, value_at
 
 SIGNED_DATA = "1.2.840.113549.1.7.2"
 INDIRECT_DATA = "1.3.6.1.4.1.311.2.1.4"
@@ -77,9 +77,7 @@ def attributes(value) -> dict:
 def thumbprint_of_signer(certificates, issuer_and_serial) -> str:
     issuer, serial = issuer_and_serial.children()
     for certificate in certificates.children():
-        fields = certificate.children()[0].children()
-        if fields[0].tag == 0xA0:
-            fields = fields[1:]
+        fields = certificate_fields(certificate)
         if fields[0].encoding == serial.encoding and fields[2].encoding == issuer.encoding:
             return hashlib.sha256(certificate.encoding).hexdigest().upper()
     raise DerError("the signature holds no certificate of its signer")
@@ -113,14 +111,14 @@ def authenticode_time(values: list) -> str:
     """The signing time of an Authenticode timestamp: a countersignature with the time signed."""
     counter = values[0].children()
     signed = attributes(next(f for f in counter if f.tag == 0xA0))
-    return f"{signed[SIGNING_TIME][0].time():%Y-%m-%d %H:%M:%S} UTC"
+    return signed[SIGNING_TIME][0].utc_text()
 
 
 def rfc3161_time(values: list) -> str:
     """genTime of the TSTInfo that an RFC 3161 timestamp token signs."""
     content = signed_data(values[0])[2].children()
     info = one(one(content[1].contents).contents).children()
-    return f"{info[4].time():%Y-%m-%d %H:%M:%S} UTC"
+    return info[4].utc_text()
 
 
 def check(exe: str, thumbprint: str, timestamped: bool) -> str:

@@ -41,6 +41,10 @@ class Value:
             raise DerError("a time in UTC was expected")
         return datetime.strptime(text[:14], "%Y%m%d%H%M%S").replace(tzinfo=timezone.utc)
 
+    def utc_text(self) -> str:
+        """The time as the release's tools and the guide write it."""
+        return f"{self.time():%Y-%m-%d %H:%M:%S} UTC"
+
 
 def value_at(data: bytes, pos: int) -> tuple:
     """The TLV that starts at pos, and where the next one starts."""
@@ -65,6 +69,16 @@ def values(data: bytes) -> list:
         value, pos = value_at(data, pos)
         found.append(value)
     return found
+
+
+def certificate_fields(certificate: Value) -> list:
+    """The fields of a certificate's signed part from its serial number on: serial, signature
+    algorithm, issuer, validity, subject and the rest; the explicit version ([0]) before them is
+    passed over."""
+    if certificate.tag != SEQUENCE or not certificate.children() or certificate.children()[0].tag != SEQUENCE:
+        raise DerError("a certificate is a sequence that starts with its signed part")
+    fields = certificate.children()[0].children()
+    return fields[1:] if fields and fields[0].tag == 0xA0 else fields
 
 
 def one(data: bytes) -> Value:

@@ -12,7 +12,7 @@ import re
 import sys
 import unicodedata
 
-from der import SEQUENCE, DerError, one
+from der import DerError, certificate_fields, one
 
 # SmartScreen, the security warning and the Digital Signatures tab show the subject's simple display
 # name (CertGetNameString's CERT_NAME_SIMPLE_DISPLAY_TYPE): its first CN, else its first OU, else
@@ -62,21 +62,15 @@ def main() -> None:
         fail("no PEM certificate was given")
     der = base64.b64decode(found[1])
     try:
-        certificate = one(der)
-        tbs = certificate.children()[0]
-        fields = tbs.children()
-        if certificate.tag != SEQUENCE or tbs.tag != SEQUENCE:
-            raise DerError("a certificate is a sequence")
-        # An explicit version ([0]) comes first, then serial, signature, issuer, validity, subject.
-        if fields[0].tag == 0xA0:
-            fields = fields[1:]
+        # Serial, signature, issuer, validity, subject.
+        fields = certificate_fields(one(der))
         not_before, not_after = fields[3].children()
         name = publisher(fields[4])
         lines = {"publisher": name,
                  "signer.sha256": hashlib.sha256(der).hexdigest().upper(),
                  "signer.sha1": hashlib.sha1(der).hexdigest().upper(),
-                 "signer.not_before": f"{not_before.time():%Y-%m-%d %H:%M:%S} UTC",
-                 "signer.not_after": f"{not_after.time():%Y-%m-%d %H:%M:%S} UTC"}
+                 "signer.not_before": not_before.utc_text(),
+                 "signer.not_after": not_after.utc_text()}
     except (DerError, ValueError, IndexError) as error:
         fail(f"the certificate cannot be read: {error}")
     sys.stdout.write("".join(f"{key} = {value}\n" for key, value in lines.items()))
