@@ -3,12 +3,14 @@
 # The executable is a 32-bit Windows GUI program that Windows XP SP3 loads: it imports only DLLs
 # that Windows always takes from the system directory, and of them only calls documented on XP SP3;
 # it has the loader's defences; it carries its manifest in a form that XP's parser reads; and
-# building it again from the same sources gives the same bytes. $1: the exe, $2: the source tree.
+# building it again from the same sources gives the same bytes. $1: the exe, $2: the source tree,
+# $3: the unit tests' exe.
 set -euo pipefail
 # The checks read the tools' English output.
 export LC_ALL=C
 exe=$1
 src=$2
+unit_tests=$3
 objdump=i686-w64-mingw32-objdump
 source "$src/tests/common/tally.sh"
 
@@ -19,10 +21,16 @@ check "Windows GUI subsystem" -- grep -q "Subsystem.*(Windows GUI)" <<<"$headers
 
 # KnownDLLs on Windows XP and on 10 and 11: the loader takes them from the system directory
 # whatever lies beside the exe. Any other DLL the program loads itself, by full path.
-imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort)
+dlls_of() { $objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort; }  # $1: an exe
+only_known_dlls() { not grep -qvxE "(KERNEL32|USER32|GDI32|COMDLG32|ADVAPI32|SHELL32|OLE32|OLEAUT32|MSVCRT)\.DLL"; }
+imports=$(dlls_of "$exe")
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
-check "imports only KnownDLLs" -- \
-  not grep -qvxE "(KERNEL32|USER32|GDI32|COMDLG32|ADVAPI32|SHELL32|OLE32|OLEAUT32|MSVCRT)\.DLL" <<<"$imports"
+check "imports only KnownDLLs" -- only_known_dlls <<<"$imports"
+# The unit tests link the program's core, and what they link besides reads as the way for the core
+# to reach a DLL: one that is no KnownDLL the core loads (framework/SystemDlls.h), never links.
+test_imports=$(dlls_of "$unit_tests")
+echo "unit tests' imports: $(tr '\n' ' ' <<<"$test_imports")"
+check "the unit tests import only KnownDLLs too" -- only_known_dlls <<<"$test_imports"
 
 # Every imported call as "DLL call", each of which needs its line, with its evidence, in the list.
 calls=$(awk '/^\tDLL Name: / { dll = toupper($3); next } /^$/ { dll = "" } dll && /^\t[0-9a-f]+\t/ { print dll, $NF }' \

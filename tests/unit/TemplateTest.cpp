@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/CommandButtons.h"
+#include "framework/SystemDlls.h"
 #include "res/resource.h"
 #include "tests/common/DialogTemplate.h"
 
@@ -330,15 +331,22 @@ TEST(Resources, IconGroupHoldsNineImagesInSizeAndDepthOrder) {
 }
 
 TEST(Resources, VersionBlockNamesVersionOneZeroZeroOneInJapanese) {
+    // version.dll is no KnownDLL, so the tests take it as the program must: from the system folder,
+    // not imported.
+    HMODULE version = AfxLoadSystemDll("version.dll");
+    const auto infoSize = AfxGetCall<decltype(&::GetFileVersionInfoSizeA)>(version, "GetFileVersionInfoSizeA");
+    const auto readInfo = AfxGetCall<decltype(&::GetFileVersionInfoA)>(version, "GetFileVersionInfoA");
+    const auto queryValue = AfxGetCall<decltype(&::VerQueryValueA)>(version, "VerQueryValueA");
+    ASSERT_TRUE(infoSize && readInfo && queryValue);
     char path[MAX_PATH];
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::vector<char> block(::GetFileVersionInfoSizeA(path, nullptr));
+    std::vector<char> block(infoSize(path, nullptr));
     ASSERT_FALSE(block.empty());
-    ASSERT_TRUE(::GetFileVersionInfoA(path, 0, static_cast<DWORD>(block.size()), block.data()));
+    ASSERT_TRUE(readInfo(path, 0, static_cast<DWORD>(block.size()), block.data()));
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_TRUE(queryValue(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(0x00010000u, fixed->dwFileVersionMS);
     EXPECT_EQ(0x00000001u, fixed->dwFileVersionLS);
     EXPECT_EQ(0x00010000u, fixed->dwProductVersionMS);
@@ -353,12 +361,12 @@ TEST(Resources, VersionBlockNamesVersionOneZeroZeroOneInJapanese) {
     for (const char* name : {"FileVersion", "ProductVersion"}) {
         char* value = nullptr;
         const std::string query = std::string("\\StringFileInfo\\041103a4\\") + name;
-        ASSERT_TRUE(::VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) << name;
+        ASSERT_TRUE(queryValue(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) << name;
         EXPECT_STREQ("1.0.0.1", value) << name;
     }
     WORD* translation = nullptr;
     ASSERT_TRUE(
-        ::VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+        queryValue(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(4u, length);
     EXPECT_EQ(0x0411, translation[0]);
     EXPECT_EQ(932, translation[1]);
