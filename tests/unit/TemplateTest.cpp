@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -229,43 +230,87 @@ BOOL CALLBACK AddType(HMODULE module, LPSTR type, LONG_PTR found) {
     return TRUE;
 }
 
-// The resources that the resource script declares, in the language it gives them; the icon group
-// brings the images it lists. A statement of a kind not read here fails, so that none is missed.
-std::set<ResourceKey> DeclaredResources() {
+// A value of res/resource.h as the resource compiler takes it: a decimal or hexadecimal number, or
+// a negative one in brackets. False for any other shape, so that none is read as something else.
+bool ReadValue(std::string text, ULONG_PTR* value) {
+    if (text.size() > 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+    const bool hex = text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0;
+    const std::string digits = text.substr(hex ? 2 : text.rfind('-', 0) == 0 ? 1 : 0);
+    // A leading 0 would make it octal to the preprocessor.
+    if (digits.empty() || (!hex && digits.size() > 1 && digits[0] == '0') ||
+        digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+        return false;
+    *value = static_cast<ULONG_PTR>(std::strtoll(text.c_str(), nullptr, hex ? 16 : 10));
+    return true;
+}
+
+// What a resource script declares with the values of its header: each resource in the language
+// that the script gives it, and each line of a kind not read here, so that none is missed.
+struct Declarations {
+    std::set<ResourceKey> resources;
+    std::vector<std::string> unread;
+};
+
+Declarations ReadDeclarations(std::istream& header, std::istream& script) {
+    Declarations read;
     std::map<std::string, ULONG_PTR> values{{"CREATEPROCESS_MANIFEST_RESOURCE_ID", 1}, {"VS_VERSION_INFO", 1}};
-    std::ifstream header(CERTSETUP_SOURCE_DIR "/res/resource.h");
     for (std::string line; std::getline(header, line);) {
         std::istringstream words(line);
-        std::string define, name;
-        long value = 0;
-        if (words >> define >> name >> value && define == "#define") values[name] = static_cast<ULONG_PTR>(value);
+        std::string define, name, value, more;
+        words >> define >> name >> value >> more;
+        if (define != "#define") continue;
+        if (more.empty() && ReadValue(value, &values[name])) continue;
+        values.erase(name);
+        read.unread.push_back("res/resource.h: " + line);
     }
     const std::map<std::string, ULONG_PTR> types{
         {"ICON", 14}, {"DIALOGEX", 5}, {"VERSIONINFO", 16}, {"RT_MANIFEST", 24}};
     const std::set<std::string> dialogOptions{"STYLE", "EXSTYLE", "CAPTION", "FONT"};
-    std::set<ResourceKey> declared;
     WORD language = 0;
     int depth = 0;
-    std::ifstream script(CERTSETUP_SOURCE_DIR "/res/CertSetup.rc");
-    EXPECT_TRUE(script.is_open()) << CERTSETUP_SOURCE_DIR "/res/CertSetup.rc";
+    bool strings = false;
     for (std::string line; std::getline(script, line);) {
         std::istringstream words(line);
         std::string first, second;
         words >> first >> second;
         if (first == "BEGIN") ++depth;
-        if (first == "END") --depth;
-        if (depth > 0 || line.empty() || std::isspace(static_cast<unsigned char>(line[0])) || first == "END" ||
-            first.rfind("//", 0) == 0 || first[0] == '#' || dialogOptions.count(first))
+        if (first == "END" && --depth == 0) strings = false;
+        if (first.empty() || first == "BEGIN" || first == "END" || first.rfind("//", 0) == 0) continue;
+        if (strings && depth == 1) {
+            // ID, "text" or ID "text": the table's block of sixteen strings is one resource.
+            const std::string name = first.substr(0, first.find(','));
+            const size_t text = line.find('"');
+            if (values.count(name) && text != std::string::npos && line.back() == '"')
+                read.resources.insert({6, values.at(name) / 16 + 1, language});
+            else
+                read.unread.push_back("res/CertSetup.rc: " + line);
+            continue;
+        }
+        if (depth > 0 || std::isspace(static_cast<unsigned char>(line[0])) || first[0] == '#' ||
+            dialogOptions.count(first))
             continue;
         if (line == "LANGUAGE LANG_JAPANESE, SUBLANG_DEFAULT") {
             language = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+        } else if (first == "STRINGTABLE" && second.empty()) {
+            strings = true;
         } else if (types.count(second) && values.count(first)) {
-            declared.insert({types.at(second), values.at(first), language});
+            read.resources.insert({types.at(second), values.at(first), language});
         } else {
-            ADD_FAILURE() << "res/CertSetup.rc: a statement that this test does not read: " << line;
+            read.unread.push_back("res/CertSetup.rc: " + line);
         }
     }
-    for (const ResourceKey& key : std::set<ResourceKey>(declared)) {
+    return read;
+}
+
+// The resources that the resource script declares; the icon group brings the images it lists.
+std::set<ResourceKey> DeclaredResources() {
+    std::ifstream header(CERTSETUP_SOURCE_DIR "/res/resource.h");
+    std::ifstream script(CERTSETUP_SOURCE_DIR "/res/CertSetup.rc");
+    EXPECT_TRUE(header.is_open() && script.is_open()) << CERTSETUP_SOURCE_DIR "/res";
+    const Declarations read = ReadDeclarations(header, script);
+    for (const std::string& line : read.unread) ADD_FAILURE() << "a statement that this test does not read: " << line;
+    std::set<ResourceKey> declared = read.resources;
+    for (const ResourceKey& key : read.resources) {
         if (std::get<0>(key) != 14) continue;
         DWORD size = 0;
         const BYTE* group = ResourceBytes(RT_GROUP_ICON, static_cast<UINT>(std::get<1>(key)), &size);
@@ -288,6 +333,56 @@ TEST(Resources, ExactlyThoseOfTheResourceScriptAllInJapanese) {
     EXPECT_TRUE(declared.count({5, IDD_CERTSETUP_DIALOG, 0x0411})) << "the script was not read as it is laid out";
     for (const ResourceKey& key : found)
         EXPECT_EQ(0x0411, std::get<2>(key)) << "resource " << std::get<1>(key) << " of type " << std::get<0>(key);
+}
+
+// The reader takes each shape that the script and its header are written in, and names every line
+// it does not read rather than take a value it misreads.
+TEST(Resources, TheScriptIsReadInEveryShapeItIsWrittenInAndNothingElse) {
+    const std::string japanese = "LANGUAGE LANG_JAPANESE, SUBLANG_DEFAULT\n";
+    const std::string dialog =
+        japanese + "IDD_A DIALOGEX 0, 0, 9, 9\nFONT 8, \"A\"\nBEGIN\n    LTEXT \"a\", -1, 0, 0, 9, 9\nEND\n";
+    struct Case {
+        const char* what;
+        std::string header, script;
+        std::set<ResourceKey> resources;
+        std::vector<std::string> unread;
+    };
+    const Case cases[] = {
+        {"a decimal id", "#pragma once\n// the dialog\n#define IDD_A 102\n", dialog, {{5, 102, 0x411}}, {}},
+        {"a hexadecimal id", "#define IDD_A 0x0010\n", dialog, {{5, 16, 0x411}}, {}},
+        {"a negative id in brackets", "#define IDD_A (-1)\n", dialog, {{5, ULONG_PTR(-1), 0x411}}, {}},
+        {"strings in blocks of sixteen",
+         "#define IDS_A 16\n#define IDS_B 0x1F\n#define IDS_C 32\n",
+         japanese + "STRINGTABLE\nBEGIN\n    // menus\n    IDS_A, \"a\"\n    IDS_B \"b\"\nIDS_C, \"c, d\"\nEND\n",
+         {{6, 2, 0x411}, {6, 3, 0x411}},
+         {}},
+        {"an id that would read as octal",
+         "#define IDD_A 010\n",
+         dialog,
+         {},
+         {"res/resource.h: #define IDD_A 010", "res/CertSetup.rc: IDD_A DIALOGEX 0, 0, 9, 9"}},
+        {"an id given as a sum",
+         "#define IDD_A 100 + 2\n",
+         dialog,
+         {},
+         {"res/resource.h: #define IDD_A 100 + 2", "res/CertSetup.rc: IDD_A DIALOGEX 0, 0, 9, 9"}},
+        {"a resource of a kind not read",
+         "#define IDR_A 1\n",
+         japanese + "IDR_A MENU\nBEGIN\nEND\n",
+         {},
+         {"res/CertSetup.rc: IDR_A MENU"}},
+        {"a string of an unknown id",
+         "",
+         japanese + "STRINGTABLE\nBEGIN\n    IDS_X, \"x\"\nEND\n",
+         {},
+         {"res/CertSetup.rc:     IDS_X, \"x\""}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream header(c.header), script(c.script);
+        const Declarations read = ReadDeclarations(header, script);
+        EXPECT_EQ(c.resources, read.resources) << c.what;
+        EXPECT_EQ(c.unread, read.unread) << c.what;
+    }
 }
 
 TEST(Resources, IconGroupHoldsNineImagesInSizeAndDepthOrder) {
