@@ -41,7 +41,10 @@ def main(folder: str, exe: str, manual: str, notices: str, out: str) -> None:
     for name in pictures(manual_path):
         if not PICTURE_NAME.fullmatch(name) or ".." in name:
             sys.exit(f"dist: {manual} shows a picture under a name the package cannot hold: {name}")
-        files[name] = (manual_path.parent / name).read_bytes()
+        picture = manual_path.parent / name
+        if not picture.is_file():
+            sys.exit(f"dist: {manual} shows a picture that is not beside it: {name}")
+        files[name] = picture.read_bytes()
     # Names relative to the folder, so that the sums check from inside it; CRLF, so that Notepad
     # before Windows 10 shows one line for each.
     sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\r\n" for name, data in files.items())

@@ -160,21 +160,24 @@ a sample after a number|03-0000-0000 〔内線〕
 EOF
 
 # The guide's pictures go into the zip under their names, so a name that unpacks on Windows outside
-# the package's folder, onto a drive or into a stream stops the packing.
+# the package's folder, onto a drive or into a stream stops the packing; so does a picture that is
+# not there. Each in one line.
 touch "$tmp/exe" "$tmp/notices"
-refuses_picture() {  # $1: the name
+refuses_picture() {  # $1: the name, $2: why
   printf '<img src="%s" alt="x">\n' "$1" >"$tmp/pictured.html" &&
     not python3 tools/pack_dist.py CertSetup-0 "$tmp/exe" "$tmp/pictured.html" "$tmp/notices" "$tmp/pictured.zip" \
-      2>"$tmp/pack.log" && grep -qF "a name the package cannot hold: $1" "$tmp/pack.log" && [ ! -e "$tmp/pictured.zip" ]
+      2>"$tmp/pack.log" && [ "$(cat "$tmp/pack.log")" = "dist: $tmp/pictured.html shows a picture $2: $1" ] &&
+    [ ! -e "$tmp/pictured.zip" ]
 }
-while read -r -u 3 name; do
-  check "a picture named $name stops the packing" "$tmp/pack.log" -- refuses_picture "$name"
+while IFS='|' read -r -u 3 name why; do
+  check "a picture named $name stops the packing" "$tmp/pack.log" -- refuses_picture "$name" "$why"
 done 3<<'EOF'
-..\..\x.bat
-C:x.png
-../x.png
-/x.png
-screenshots/x.png.
-screenshots/x.png:hidden
+..\..\x.bat|under a name the package cannot hold
+C:x.png|under a name the package cannot hold
+../x.png|under a name the package cannot hold
+/x.png|under a name the package cannot hold
+screenshots/x.png.|under a name the package cannot hold
+screenshots/x.png:hidden|under a name the package cannot hold
+screenshots/missing.png|that is not beside it
 EOF
 tally_exit
