@@ -12,7 +12,8 @@ a & mnemonic in the form it shows: "(&A)" as "(A)"), numbers its headings in ord
 its own headings, each by the heading's own words (in print they stand for the link), and gives each
 picture a text and its real size. Every error number that the program gives of its own, rather than
 passing on the system's, is in one of the guide's tables of error numbers: each ERROR_ name in its
-code, as the compiler of the shipped build reads it.
+code, as the compiler of the shipped build reads it. The section on the main window names its close
+box only if the dialog has one, and then names it.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
@@ -155,6 +156,27 @@ def captions_and_menu_items(tree: Path) -> list:
     return [unescape(t) for t in found]
 
 
+def close_box_faults(tree: Path, guide: str) -> list:
+    """A close box comes with the system menu (WS_SYSMENU): the section on the main window tells
+    the users that there is none while the dialog lacks it, and never while it has one."""
+    rc = (tree / "res/CertSetup.rc").read_text("utf-8")
+    head = re.search(r"^IDD_CERTSETUP_DIALOG DIALOGEX .*?^BEGIN$", rc, re.S | re.M)
+    style = re.search(r"^STYLE ([A-Z_]+(?: \| [A-Z_]+)*)$", head[0], re.M) if head else None
+    section = re.search(r'<h3 id="main-window">.*?(?=<h[23] )', guide, re.S)
+    if not style or not section:
+        return ["res/CertSetup.rc holds no IDD_CERTSETUP_DIALOG STYLE of names joined by |, "
+                "or the guide no section main-window"]
+    has_one = "WS_SYSMENU" in style[1].split(" | ")
+    text = text_of(section[0])
+    named, denied = text.count("閉じるボタン"), text.count("閉じるボタン（×）はありません")
+    if has_one and (denied or not named):
+        return ["the main dialog has a close box (WS_SYSMENU): the guide's section main-window must name it "
+                "and not say that there is none"]
+    if not has_one and named > denied:
+        return ["the guide's section main-window names a close box, which the main dialog lacks (no WS_SYSMENU)"]
+    return []
+
+
 def png_size(path: Path) -> tuple:
     with path.open("rb") as picture:
         header = picture.read(24)
@@ -225,7 +247,7 @@ def main(tree: str, exe: str) -> int:
     guide = (tree_path / "docs/manual.html").read_text(encoding="utf-8")
     image = exe_path.read_bytes()
     messages = program_messages(tree_path, exe_path)
-    faults = page_faults(tree_path, guide) + numbering_faults(guide)
+    faults = page_faults(tree_path, guide) + numbering_faults(guide) + close_box_faults(tree_path, guide)
     for shape, text in messages.items():
         if text.encode("cp932") + b"\0" not in image:
             faults.append(f"the exe does not hold the cp932 bytes of {text!r}")
