@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The committed pictures (docs/screenshots) are what the program shows now: the walk-through of
 # tools/run.sh makes them anew, and they must come out as the same files, byte for byte, no more and
-# no fewer. The walk-through gives the same files for the same screens (README, Screenshots), so a
-# difference is a change of the program's looks that the pictures have not caught up with.
+# no fewer. The walk-through gives the same files for the same screens (CONTRIBUTING.md,
+# Screenshots), so a difference is a change of the program's looks that the pictures have not
+# caught up with.
 source "$(dirname "$0")/checks.sh"
 made=$(realpath -m --relative-to=. "$BUILD/screenshots-check")
 rm -rf "$made"
