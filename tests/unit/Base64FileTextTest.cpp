@@ -132,10 +132,8 @@ TEST_F(Base64FileText, FailuresAndFilesTooLargeGiveNoText) {
          [] { scripted_reads::SizeIs(INVALID_FILE_SIZE); },
          {Base64Read::TooLarge, 0},
          0},
-        {"one byte more than the box shows",
-         [] { scripted_reads::SizeIs(kMaxBase64ShownBytes + 1); },
-         {Base64Read::TooLarge, 0},
-         0},
+        // The guide promises files up to 64 KiB: the figure is stated, not derived from the limit.
+        {"one byte more than 64 KiB", [] { scripted_reads::SizeIs(65537); }, {Base64Read::TooLarge, 0}, 0},
         {"one byte more than a string can hold the text of",
          [] { scripted_reads::SizeIs(kMaxBase64InputBytes + 1); },
          {Base64Read::TooLarge, 0},
@@ -166,13 +164,14 @@ TEST_F(Base64FileText, ATextTooLargeForMemoryRunsOutBeforeTheFirstRead) {
 }
 
 TEST_F(Base64FileText, ThePlatformsFileCallsGiveTheStandardText) {
-    for (size_t size : {size_t{0}, size_t{1}, size_t{256}, size_t{kMaxBase64ShownBytes}}) {
+    // 64 KiB, the largest file the guide promises to show.
+    for (size_t size : {size_t{0}, size_t{1}, size_t{256}, size_t{65536}}) {
         const std::string bytes = SampleBytes(size);
         TempFile temp(bytes);
         CInputFile file(temp.Path());
         ASSERT_TRUE(file.IsOpen()) << size;
         CShowBase64Dlg result;
-        EXPECT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result, kMaxBase64ShownBytes).status) << size;
+        ASSERT_EQ(Base64Read::Complete, ReadBase64Text(file, m_encoder, result, kMaxBase64ShownBytes).status) << size;
         EXPECT_EQ(Encode(bytes), std::string(result.m_strText)) << size;
     }
 }
