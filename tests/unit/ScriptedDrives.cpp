@@ -18,7 +18,7 @@ const ScriptedDrive& Drive(LPCSTR root) {
     for (const ScriptedDrive& drive : g_drives)
         if (std::strcmp(drive.root, root) == 0) return drive;
     ADD_FAILURE() << "query for a root not in the list: " << root;
-    static const ScriptedDrive none{"", FALSE, 0, DRIVE_NO_ROOT_DIR};
+    static const ScriptedDrive none{"", FALSE, 0, 0, DRIVE_NO_ROOT_DIR};
     return none;
 }
 
@@ -51,7 +51,7 @@ DWORD ListLogicalDrives(DWORD length, LPSTR buffer) {
 BOOL QueryDiskSize(LPCSTR root, PULARGE_INTEGER freeBytesForCaller, PULARGE_INTEGER totalBytes) {
     g_calls.push_back(std::string("size ") + root);
     const ScriptedDrive& drive = Drive(root);
-    freeBytesForCaller->QuadPart = drive.totalBytes / 2;
+    freeBytesForCaller->QuadPart = drive.freeBytesForCaller;
     totalBytes->QuadPart = drive.totalBytes;
     return drive.sizeQuerySucceeds;
 }

@@ -10,6 +10,8 @@
 struct ScriptedDrive {
     const char* root;
     BOOL sizeQuerySucceeds;
+    // What the size query reports, in the order of its out-places.
+    ULONGLONG freeBytesForCaller;
     ULONGLONG totalBytes;
     UINT type;
 };

@@ -21,6 +21,7 @@ bool Walk(std::vector<ScriptedDrive> drives, std::vector<std::string> found = {}
 }
 
 constexpr ULONGLONG kCard = 2ull << 30;
+constexpr ULONGLONG kFree = kCard / 2;
 
 }  // namespace
 
@@ -33,20 +34,22 @@ TEST(StartCommandDrives, AsksForTheListWithOneByteLessThanAZeroedBuffer) {
 TEST(StartCommandDrives, QueriesTypeThenSizeOfRemovableDrivesOnlyAndSearchesThoseWithASize) {
     const bool found = Walk(
         {
-            {"C:\\", TRUE, kCard, DRIVE_FIXED},
-            {"D:\\", TRUE, kCard, DRIVE_REMOTE},  // an unreachable server would block the size query
-            {"E:\\", TRUE, kCard, DRIVE_CDROM},   // the size query would spin the disc up
-            {"F:\\", TRUE, kCard, DRIVE_RAMDISK},
-            {"G:\\", FALSE, kCard, DRIVE_REMOVABLE},      // an empty slot: the size query fails
-            {"H:\\", TRUE, 0, DRIVE_REMOVABLE},           // no size
-            {"I:\\", TRUE, 1ull << 32, DRIVE_REMOVABLE},  // only the high half of the total is set
-            {"J:\\", TRUE, kCard, DRIVE_REMOVABLE},
+            {"C:\\", TRUE, kFree, kCard, DRIVE_FIXED},
+            {"D:\\", TRUE, kFree, kCard, DRIVE_REMOTE},  // an unreachable server would block the size query
+            {"E:\\", TRUE, kFree, kCard, DRIVE_CDROM},   // the size query would spin the disc up
+            {"F:\\", TRUE, kFree, kCard, DRIVE_RAMDISK},
+            {"G:\\", FALSE, kFree, kCard, DRIVE_REMOVABLE},      // an empty slot: the size query fails
+            {"H:\\", TRUE, 0, 0, DRIVE_REMOVABLE},               // no size
+            {"I:\\", TRUE, kFree, 1ull << 32, DRIVE_REMOVABLE},  // only the high half of the total is set
+            {"J:\\", TRUE, kFree, kCard, DRIVE_REMOVABLE},
+            {"K:\\", TRUE, 0, kCard, DRIVE_REMOVABLE},  // a full card: its placeholder can still be overwritten
         },
         {});
     EXPECT_FALSE(found);
     const std::vector<std::string> expected = {
-        "type C:\\", "type D:\\", "type E:\\", "type F:\\",   "type G:\\", "size G:\\", "type H:\\",
-        "size H:\\", "type I:\\", "size I:\\", "search I:\\", "type J:\\", "size J:\\", "search J:\\",
+        "type C:\\", "type D:\\",   "type E:\\", "type F:\\", "type G:\\",   "size G:\\",
+        "type H:\\", "size H:\\",   "type I:\\", "size I:\\", "search I:\\", "type J:\\",
+        "size J:\\", "search J:\\", "type K:\\", "size K:\\", "search K:\\",
     };
     EXPECT_EQ(expected, scripted_drives::Calls());
 }
@@ -54,9 +57,9 @@ TEST(StartCommandDrives, QueriesTypeThenSizeOfRemovableDrivesOnlyAndSearchesThos
 TEST(StartCommandDrives, StopsAfterTheFirstDriveThatHeldAPlaceholder) {
     const bool found = Walk(
         {
-            {"E:\\", TRUE, kCard, DRIVE_REMOVABLE},
-            {"F:\\", TRUE, kCard, DRIVE_REMOVABLE},
-            {"G:\\", TRUE, kCard, DRIVE_REMOVABLE},
+            {"E:\\", TRUE, kFree, kCard, DRIVE_REMOVABLE},
+            {"F:\\", TRUE, kFree, kCard, DRIVE_REMOVABLE},
+            {"G:\\", TRUE, kFree, kCard, DRIVE_REMOVABLE},
         },
         {"F:\\", "G:\\"});
     EXPECT_TRUE(found);
@@ -66,7 +69,7 @@ TEST(StartCommandDrives, StopsAfterTheFirstDriveThatHeldAPlaceholder) {
 }
 
 TEST(StartCommandDrives, APlaceholderOnAFixedDiskIsNotFound) {
-    EXPECT_FALSE(Walk({{"C:\\", TRUE, kCard, DRIVE_FIXED}}, {"C:\\"}));
+    EXPECT_FALSE(Walk({{"C:\\", TRUE, kFree, kCard, DRIVE_FIXED}}, {"C:\\"}));
     EXPECT_EQ(std::vector<std::string>{"type C:\\"}, scripted_drives::Calls());
 }
 
