@@ -2,7 +2,9 @@
 // a template that lacks one of them, and each has a handler and takes the lock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CertSetupDlg.h"
@@ -51,7 +53,38 @@ private:
     int m_missing;
 };
 
+// Runs the check once the main dialog's window exists, then ends the dialog.
+class CDialogThatRuns : public CDialog {
+public:
+    explicit CDialogThatRuns(std::function<void(CDialog&)> run)
+        : CDialog(IDD_CERTSETUP_DIALOG), m_run(std::move(run)) {}
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_run(*this);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+
+private:
+    std::function<void(CDialog&)> m_run;
+};
+
 }  // namespace
+
+// A later Release, or the end of the lock's scope, must not give back the buttons of a lock engaged since.
+TEST(CommandLock, OnlyTheFirstReleaseGivesTheButtonsBack) {
+    bool lockedAfterwards = false;
+    CDialogThatRuns dialog([&](CDialog& main) {
+        CCommandLock first(main);
+        first.Release();
+        CCommandLock second(main);
+        first.Release();
+        lockedAfterwards = CommandItemsAre(main.m_hWnd, false);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(lockedAfterwards) << "a second Release gave the buttons back";
+}
 
 // A button that is not there cannot be clicked: the lock holds the others, and the command runs.
 TEST(CommandLock, HoldsTheButtonsThatAreThereWhenTheTemplateLacksOne) {

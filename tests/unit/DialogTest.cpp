@@ -119,6 +119,7 @@ TEST_F(DialogOwner, TheMainWindowItselfHasNoOwnerAndStopsBeingItWhenItEnds) {
     EXPECT_EQ(nullptr, dialog.m_owner);
     ExpectCentredOver(WorkArea(), dialog.m_rect);
     EXPECT_EQ(nullptr, theApp.m_pMainWnd) << "the ended dialog is still the main window";
+    EXPECT_EQ(nullptr, dialog.m_hWnd) << "the ended dialog still names its destroyed window";
 }
 
 namespace {
@@ -247,6 +248,8 @@ TEST(DialogPlacement, OnlyTemplatesAtTheOriginWithoutACentringStyleAreCentred) {
         {ExtendedTemplateHeader(popup, 0, 7), false},
         {ExtendedTemplateHeader(popup, 7, 0), false},
         {PlainTemplateHeader(popup, 0, 0), true},
+        {PlainTemplateHeader(popup, 0, 7), false},
+        {PlainTemplateHeader(popup, 7, 0), false},
         {PlainTemplateHeader(popup, 10, 20), false},
         {PlainTemplateHeader(WS_CHILD, 0, 0), false},
     };

@@ -110,8 +110,12 @@ TEST(MessageMap, DerivedEntriesComeFirstAndTheBaseMapIsChained) {
     g_calls.clear();
     CDerivedTarget target;
     INT_PTR result = 0;
-    EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(11, BN_CLICKED), result));
-    EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(10, BN_CLICKED), result));
+    // A handled command tells the dialog manager so.
+    for (WORD id : {11, 10}) {
+        result = -1;
+        EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), result));
+        EXPECT_EQ(TRUE, result) << id;
+    }
     EXPECT_FALSE(target.Dispatch(WM_COMMAND, MAKEWPARAM(10, BN_SETFOCUS), result)) << "another notification";
     EXPECT_FALSE(target.Dispatch(WM_COMMAND, MAKEWPARAM(12, BN_CLICKED), result));
     EXPECT_EQ((std::vector<std::string>{"derived second", "base first"}), g_calls);
@@ -144,6 +148,8 @@ TEST(MessageMap, CommandsNoWindowHandlesReachTheApplication) {
     CBaseTarget target;
     INT_PTR result = 0;
     EXPECT_TRUE(target.Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), result));
+    // Only commands: another message whose first parameter happens to be the command's id is not Help.
+    EXPECT_FALSE(target.Dispatch(WM_TIMER, ID_HELP, result));
 }
 
 TEST(MessageMap, TheMainDialogGivesItsIconWhenDraggedAndLeavesHelpToTheApplication) {
