@@ -45,11 +45,15 @@ HWND CDialog::OwnerWindow() const {
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        ::SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
-        reinterpret_cast<CDialog*>(lParam)->m_hWnd = hWnd;
-    }
     auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        // Any program may post this message with any parameter. Only the one that the dialog manager
+        // sends while it creates the window, before the window has an object, carries the object.
+        if (dialog) return FALSE;
+        dialog = reinterpret_cast<CDialog*>(lParam);
+        ::SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
+        dialog->m_hWnd = hWnd;
+    }
     if (!dialog) return FALSE;
     try {
         return dialog->HandleMessage(message, wParam, lParam);

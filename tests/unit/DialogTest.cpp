@@ -10,6 +10,7 @@
 #include "app/CertSetupApp.h"
 #include "app/CommandButtons.h"
 #include "app/CommandLock.h"
+#include "base64/ShowBase64Dlg.h"
 #include "framework/Dialog.h"
 #include "framework/DialogPlacement.h"
 #include "framework/MessageBox.h"
@@ -208,6 +209,69 @@ TEST_F(MainWindowTest, MessageBoxesAreOwnedByTheMainWindowAndCaptionedWithThePro
         EXPECT_EQ("CertSetupTests", box.caption);
         EXPECT_EQ("本文", box.text);
         EXPECT_EQ(cases[i].style, box.style) << i;
+    }
+}
+
+namespace {
+
+// Counts how often it is set up; once open, it can get what another program could post.
+template <class Base>
+class CInitCounter : public Base {
+public:
+    using Base::Base;
+
+    BOOL OnInitDialog() override {
+        ++m_inits;
+        const BOOL result = Base::OnInitDialog();
+        if (m_post) {
+            m_post = false;
+            ::PostMessageA(this->m_hWnd, WM_INITDIALOG, 0, m_posted);
+            ::PostMessageA(this->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        }
+        return result;
+    }
+
+    // Once open, WM_INITDIALOG with this parameter is posted to it, then Cancel.
+    void PostOnceOpen(LPARAM posted) {
+        m_post = true;
+        m_posted = posted;
+    }
+
+    int m_inits = 0;
+
+private:
+    bool m_post = false;
+    LPARAM m_posted = 0;
+};
+
+template <class Dialog>
+void ExpectAPostedInitDialogChangesNothing(Dialog& dialog, LPARAM posted) {
+    dialog.PostOnceOpen(posted);
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(1, dialog.m_inits) << "set up again";
+}
+
+}  // namespace
+
+// The parameter of a posted WM_INITDIALOG is no object: a dialog neither takes it for its own nor is
+// set up again. Given another object first, a dialog that took it fails here; given 0, it would crash.
+TEST(DialogProcedure, APostedInitDialogChangesNothing) {
+    {
+        SCOPED_TRACE("the main dialog, given another dialog object");
+        CInitCounter<CDialog> other(IDD_CERTSETUP_DIALOG);
+        CInitCounter<CDialog> main(IDD_CERTSETUP_DIALOG);
+        ExpectAPostedInitDialogChangesNothing(main, reinterpret_cast<LPARAM>(&other));
+        EXPECT_EQ(0, other.m_inits) << "the posted object was taken for the dialog";
+    }
+    {
+        SCOPED_TRACE("the main dialog, given 0");
+        CInitCounter<CDialog> main(IDD_CERTSETUP_DIALOG);
+        ExpectAPostedInitDialogChangesNothing(main, 0);
+    }
+    {
+        SCOPED_TRACE("the result dialog, given 0");
+        CInitCounter<CShowBase64Dlg> result;
+        ExpectAPostedInitDialogChangesNothing(result, 0);
     }
 }
 
