@@ -23,6 +23,8 @@ protected:
     void OnBnClickedBase64();  // defined in base64/Base64Command.cpp
 
     HICON m_hIcon;
+    // Whether a command holds the command lock.
+    bool m_commandRunning = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,7 +3,10 @@
 
 #include "app/CommandButtons.h"
 
-CCommandLock::CCommandLock(CWnd& dialog) : m_dialog(dialog.m_hWnd), m_engaged(true) {
+CCommandLock::CCommandLock(CWnd& dialog, bool& running)
+    : m_dialog(dialog.m_hWnd), m_running(running), m_engaged(!running) {
+    if (!m_engaged) return;
+    m_running = true;
     EnableCommandItems(m_dialog, FALSE);
 }
 
@@ -12,5 +15,6 @@ CCommandLock::~CCommandLock() { Release(); }
 void CCommandLock::Release() {
     if (!m_engaged) return;
     m_engaged = false;
+    m_running = false;
     EnableCommandItems(m_dialog, TRUE);
 }

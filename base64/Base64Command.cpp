@@ -7,7 +7,8 @@
 #include "base64/ShowBase64Dlg.h"
 
 void CCertSetupDlg::OnBnClickedBase64() {
-    CCommandLock lock(*this);
+    CCommandLock lock(*this, m_commandRunning);
+    if (!lock.IsEngaged()) return;
     char path[MAX_PATH];
     if (!PickCertificate(path)) return;
     CShowBase64Dlg dlg;

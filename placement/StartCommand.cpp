@@ -6,7 +6,8 @@
 #include "placement/RemovableDrives.h"
 
 void CCertSetupDlg::OnBnClickedStart() {
-    CCommandLock lock(*this);
+    CCommandLock lock(*this, m_commandRunning);
+    if (!lock.IsEngaged()) return;
     char sourcePath[MAX_PATH];
     if (!PickCertificate(sourcePath)) return;
     // A drive that held a placeholder ends the command whatever the answers and the copies gave.

@@ -31,7 +31,8 @@ public:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         ::DestroyWindow(::GetDlgItem(m_hWnd, m_missing));
-        CCommandLock lock(*this);
+        bool running = false;
+        CCommandLock lock(*this, running);
         m_whileLocked = EnabledButtons();
         lock.Release();
         m_afterwards = EnabledButtons();
@@ -76,11 +77,12 @@ private:
 TEST(CommandLock, OnlyTheFirstReleaseGivesTheButtonsBack) {
     bool lockedAfterwards = false;
     CDialogThatRuns dialog([&](CDialog& main) {
-        CCommandLock first(main);
+        bool running = false;
+        CCommandLock first(main, running);
         first.Release();
-        CCommandLock second(main);
+        CCommandLock second(main, running);
         first.Release();
-        lockedAfterwards = CommandItemsAre(main.m_hWnd, false);
+        lockedAfterwards = second.IsEngaged() && running && CommandItemsAre(main.m_hWnd, false);
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
     EXPECT_TRUE(lockedAfterwards) << "a second Release gave the buttons back";
@@ -132,3 +134,18 @@ TEST_P(EachCommandButton, HasAHandlerAndEndsTheDialogOrTakesTheLock) {
 
 INSTANTIATE_TEST_SUITE_P(MainDialog, EachCommandButton, testing::ValuesIn(kCommandButtons),
                          [](const testing::TestParamInfo<int>& info) { return "Button" + std::to_string(info.param); });
+
+// As another program could post them: a command that arrives while one runs does nothing, so no second
+// picker opens and the buttons stay locked behind the first.
+TEST(CommandLock, CommandsPostedWhileAPickerIsOpenDoNothing) {
+    for (int id : {IDC_START, IDC_BASE64}) {
+        SCOPED_TRACE("while the picker of button " + std::to_string(id) + " is open");
+        message_boxes::Reset();
+        scripted_drives::Reset();
+        CDrivenCertSetupDlg dialog({id}, nullptr);
+        dialog.m_postWhilePicking = {IDC_START, IDC_BASE64};
+        EXPECT_EQ(IDOK, dialog.DoModal());
+        EXPECT_EQ((std::vector<std::string>{"picker, locked", "picker, locked"}), dialog.m_steps);
+        EXPECT_TRUE(message_boxes::Shown().empty());
+    }
+}

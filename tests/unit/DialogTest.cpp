@@ -141,7 +141,7 @@ public:
 
 protected:
     void OnStart() {
-        CCommandLock lock(*this);
+        CCommandLock lock(*this, m_commandRunning);
         m_fail();
     }
     void OnCancel() override {
@@ -152,6 +152,7 @@ protected:
     }
 
     std::function<void()> m_fail;
+    bool m_commandRunning = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -85,6 +85,11 @@ void CDrivenCertSetupDlg::Answer(HWND other, bool locked) {
     const std::string lock = locked ? ", locked" : ", not locked";
     if (HWND field = FileNameField(other)) {
         m_steps.push_back("picker" + lock);
+        if (!m_postWhilePicking.empty()) {
+            for (int id : m_postWhilePicking) PostClick(id);
+            m_postWhilePicking.clear();
+            return;
+        }
         if (!m_file) {
             ::PostMessageA(other, WM_COMMAND, IDCANCEL, 0);
             return;
@@ -105,10 +110,13 @@ void CDrivenCertSetupDlg::ClickNext() {
         return;
     }
     const int id = m_clicks[m_next++];
-    HWND button = ::GetDlgItem(m_hWnd, id);
-    if (!button) {
+    if (!::GetDlgItem(m_hWnd, id)) {
         m_steps.push_back("no button " + std::to_string(id));
         return;
     }
-    ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    PostClick(id);
+}
+
+void CDrivenCertSetupDlg::PostClick(int id) {
+    ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
 }

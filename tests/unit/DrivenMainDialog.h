@@ -25,6 +25,9 @@ public:
     // What each step saw, in order: "picker, locked", "result <text>, locked", "no button <id>",
     // "gave up".
     std::vector<std::string> m_steps;
+    // Clicks posted to the main dialog when the first picker shows, as another program could post
+    // them; the picker is looked at again on the next step before it is answered.
+    std::vector<int> m_postWhilePicking;
 
 protected:
     BOOL OnInitDialog() override;
@@ -36,6 +39,7 @@ private:
     HWND OtherDialog() const;
     void Answer(HWND other, bool locked);
     void ClickNext();
+    void PostClick(int id);
 
     std::vector<int> m_clicks;
     const char* m_file;
