@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base64/ShowBase64Dlg.h"
 #include "res/resource.h"
@@ -68,6 +71,90 @@ TEST(ShowBase64Dlg, ShowsItsTextAndClosesEveryWay) {
         EXPECT_EQ(text, dialog.m_boxText);
         EXPECT_EQ(text, std::string(dialog.m_strText)) << "the read-only box gave back another text";
     }
+}
+
+namespace {
+
+// The box's own procedure, behind the one the dialog puts in front of it: it notes the keys and
+// characters that reach it.
+WNDPROC g_boxProcedure = nullptr;
+std::vector<UINT> g_reachedTheBox;
+
+LRESULT CALLBACK NotingBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_CHAR) g_reachedTheBox.push_back(message);
+    return ::CallWindowProcA(g_boxProcedure, box, message, wParam, lParam);
+}
+
+// Once open, runs the check on the box, then ends itself.
+class CCheckedShowBase64Dlg : public CShowBase64Dlg {
+public:
+    explicit CCheckedShowBase64Dlg(std::function<void(HWND box)> check) : m_check(std::move(check)) {}
+
+    BOOL OnInitDialog() override {
+        HWND box = ::GetDlgItem(m_hWnd, IDC_BASE64_TEXT);
+        g_boxProcedure = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotingBoxProcedure)));
+        const BOOL result = CShowBase64Dlg::OnInitDialog();
+        m_check(box);
+        EndDialog(IDOK);
+        return result;
+    }
+
+private:
+    std::function<void(HWND)> m_check;
+};
+
+// The keys held as the thread's key state records them: 0x80 down, 0x01 toggled (set after an odd
+// number of presses, whether the key is down or not).
+struct HeldKey {
+    BYTE key;
+    BYTE state;
+};
+
+void HoldKeys(std::initializer_list<HeldKey> held) {
+    BYTE keys[256] = {};
+    for (const HeldKey& k : held) keys[k.key] = k.state;
+    ::SetKeyboardState(keys);
+}
+
+}  // namespace
+
+// A multi-line box selects nothing on Ctrl+A of its own; the dialog's box does, and for nothing else.
+TEST(ShowBase64Dlg, CtrlASelectsTheWholeTextAndNoOtherKeyDoes) {
+    struct Case {
+        const char* name;
+        std::initializer_list<HeldKey> held;
+        UINT message;
+        WPARAM key;
+        bool selectsAll;
+        bool reachesTheBox;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", {{VK_CONTROL, 0x80}}, WM_KEYDOWN, 'A', true, false},
+        {"Ctrl+Alt+A, which AltGr+A gives", {{VK_CONTROL, 0x80}, {VK_MENU, 0x80}}, WM_KEYDOWN, 'A', false, true},
+        {"A once Ctrl was pressed an odd number of times", {{VK_CONTROL, 0x01}}, WM_KEYDOWN, 'A', false, true},
+        {"A", {}, WM_KEYDOWN, 'A', false, true},
+        // The read-only box would beep at the control character that Ctrl+A types.
+        {"the character of Ctrl+A", {{VK_CONTROL, 0x80}}, WM_CHAR, 0x01, false, false},
+        {"another character", {}, WM_CHAR, 'a', false, true},
+    };
+    const std::string text(300, 'Q');
+    CCheckedShowBase64Dlg dialog([&](HWND box) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            HoldKeys(c.held);
+            ::SendMessageA(box, EM_SETSEL, 5, 5);
+            g_reachedTheBox.clear();
+            ::SendMessageA(box, c.message, c.key, 0);
+            DWORD start = 0, end = 0;
+            ::SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            EXPECT_EQ(c.selectsAll, start == 0 && end == text.size()) << "selected " << start << " to " << end;
+            EXPECT_EQ(c.reachesTheBox, !g_reachedTheBox.empty());
+        }
+        HoldKeys({});
+    });
+    dialog.m_strText = text.c_str();
+    EXPECT_EQ(IDOK, dialog.DoModal());
 }
 
 TEST(ShowBase64Dlg, AppendTextAddsExactlyTheTextGiven) {
