@@ -9,11 +9,14 @@ IMPLEMENT_DYNAMIC(CShowBase64Dlg, CDialog)
 
 namespace {
 
+// The box's own procedure, kept where only the program writes: another program can set a window's
+// user data and its properties. One result dialog is open at a time.
+WNDPROC g_boxProcedure = nullptr;
+
 // A multi-line edit control selects nothing on Ctrl+A, where every other program's text selects
 // all; a user who then presses Ctrl+C would copy nothing and not know it. The key state is read as
 // the key arrives, so Ctrl+Alt (AltGr on many layouts) is left alone.
 LRESULT CALLBACK SelectAllOnCtrlA(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto edit = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(box, GWLP_USERDATA));
     const bool ctrlOnly = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
     if (message == WM_KEYDOWN && wParam == 'A' && ctrlOnly) {
         ::SendMessageA(box, EM_SETSEL, 0, -1);
@@ -21,7 +24,7 @@ LRESULT CALLBACK SelectAllOnCtrlA(HWND box, UINT message, WPARAM wParam, LPARAM 
     }
     // The control character that the same keys type: a read-only box would only beep at it.
     if (message == WM_CHAR && wParam == 0x01) return 0;
-    return ::CallWindowProcA(edit, box, message, wParam, lParam);
+    return ::CallWindowProcA(g_boxProcedure, box, message, wParam, lParam);
 }
 
 }  // namespace
@@ -34,10 +37,9 @@ CShowBase64Dlg::CShowBase64Dlg(CWnd* pParent) : CDialog(IDD_SHOWBASE64_DIALOG, p
 CShowBase64Dlg::~CShowBase64Dlg() = default;
 
 BOOL CShowBase64Dlg::OnInitDialog() {
-    // The edit control leaves its window's user data to the program: it keeps the control's own procedure.
     HWND box = ::GetDlgItem(m_hWnd, IDC_BASE64_TEXT);
-    ::SetWindowLongPtrA(box, GWLP_USERDATA, ::GetWindowLongPtrA(box, GWLP_WNDPROC));
-    ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelectAllOnCtrlA));
+    g_boxProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelectAllOnCtrlA)));
     return CDialog::OnInitDialog();
 }
 

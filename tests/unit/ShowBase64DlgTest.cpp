@@ -85,6 +85,14 @@ LRESULT CALLBACK NotingBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARA
     return ::CallWindowProcA(g_boxProcedure, box, message, wParam, lParam);
 }
 
+// What another program could write into the box's user data.
+int g_foreignCalls = 0;
+
+LRESULT CALLBACK ForeignProcedure(HWND, UINT, WPARAM, LPARAM) {
+    ++g_foreignCalls;
+    return 0;
+}
+
 // Once open, runs the check on the box, then ends itself.
 class CCheckedShowBase64Dlg : public CShowBase64Dlg {
 public:
@@ -155,6 +163,19 @@ TEST(ShowBase64Dlg, CtrlASelectsTheWholeTextAndNoOtherKeyDoes) {
     });
     dialog.m_strText = text.c_str();
     EXPECT_EQ(IDOK, dialog.DoModal());
+}
+
+// Another program can write the box's user data; the box keeps its own procedure all the same.
+TEST(ShowBase64Dlg, TheBoxKeepsItsProcedureWhateverItsUserDataHolds) {
+    g_foreignCalls = 0;
+    CCheckedShowBase64Dlg dialog([](HWND box) {
+        ::SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&ForeignProcedure));
+        g_reachedTheBox.clear();
+        ::SendMessageA(box, WM_CHAR, 'a', 0);
+        EXPECT_EQ(std::vector<UINT>{WM_CHAR}, g_reachedTheBox);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(0, g_foreignCalls) << "the box ran the procedure in its user data";
 }
 
 TEST(ShowBase64Dlg, AppendTextAddsExactlyTheTextGiven) {
