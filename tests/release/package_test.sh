@@ -96,11 +96,13 @@ check "the guide holds every value of docs/deployment.txt" -- \
 details=$tmp/details.txt
 printf '\xef\xbb\xbfcontact.name = 情報システム部 <ヘルプデスク>\r\ncontact.phone = 03-0000-0000\r\n' >"$details"
 printf 'contact.mail = help@example.jp\r\ncontact.hours = 平日 9:00～17:00\r\npaste.target = 「証明書」欄\r\n' >>"$details"
+printf 'password.entry = 製品の初回起動時の画面\r\n' >>"$details"
 filled=$tmp/filled.html
 fills_the_guide() {
   python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0-unsigned "$filled" >"$tmp/fill.log" &&
     [ ! -s "$tmp/fill.log" ] && grep -q "<td>情報システム部 &lt;ヘルプデスク&gt;</td>" "$filled" &&
     grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled" &&
+    grep -q "製品の初回起動時の画面で入力します" "$filled" &&
     grep -q "<th>電話</th><td>03-0000-0000</td>" "$filled" && grep -q "<th>メール</th><td>help@example.jp</td>" "$filled" &&
     not grep -q "デジタル署名があります\|{{" "$filled"
 }
@@ -158,6 +160,18 @@ only its opening bracket|〔03-0000-0000
 only its closing bracket|03-0000-0000〕
 a sample after a number|03-0000-0000 〔内線〕
 EOF
+# Every sample that docs/deployment.txt ships, left alone among real details, stops make release by
+# its name: a value added to the file is refused as the others are.
+shipped_sample_refused() {  # $1: the name
+  { sed '1s/^\xef\xbb\xbf//' "$details" | grep -v "^$1 "; grep "^$1 " docs/deployment.txt; } >"$tmp/faulty.txt" &&
+    not python3 tools/packaged_guide.py --release docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/released.html" \
+      2>"$tmp/fill.log" && grep -q "^dist: make release packs no sample value, but .* those of $1; no" "$tmp/fill.log" &&
+    [ ! -e "$tmp/released.html" ]
+}
+while read -r -u 3 name; do
+  check "the sample of $name that docs/deployment.txt ships stops make release" "$tmp/fill.log" -- \
+    shipped_sample_refused "$name"
+done 3< <(sed -n 's/^\([a-z.]*\) = .*/\1/p' docs/deployment.txt)
 
 # The guide's pictures go into the zip under their names, so a name that unpacks on Windows outside
 # the package's folder, onto a drive or into a stream stops the packing; so does a picture that is

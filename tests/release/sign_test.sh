@@ -220,6 +220,7 @@ version=$(python3 tools/program_version.py)
 filled=$tmp/deployment.txt
 printf 'contact.name = 情報システム部\ncontact.phone = 03-0000-0000\ncontact.mail = help@example.jp\n' >"$filled"
 printf 'contact.hours = 平日 9:00～17:00\npaste.target = 「証明書」欄\n' >>"$filled"
+printf 'password.entry = 製品の初回起動時の画面\n' >>"$filled"
 keys="$tmp/keys \$HOME \`touch spliced\`"
 mkdir "$keys"
 cp "$pki/signing.pfx" "$pki/password" "$filled" "$keys/"
