@@ -61,6 +61,8 @@ OVERFLOW = """(() => {
 PICTURES = "Array.from(document.images).map(i => [i.getAttribute('src'), i.complete && i.naturalWidth > 0])"
 HEADINGS = "Array.from(document.querySelectorAll('h1, h2, h3')).map(h => [h.id, h.textContent])"
 CONTENTS = "Array.from(document.querySelectorAll('ul.toc a')).map(a => a.textContent)"
+# What the IT desk types from the printed page, one command a line.
+COMMANDS = "Array.from(document.querySelectorAll('pre.command, code.command')).map(c => c.textContent)"
 
 
 class Timeout(Exception):
@@ -204,6 +206,15 @@ def print_faults(lines: list, headings: list, name: str) -> list:
     return faults
 
 
+def broken_commands(lines: list, commands: list, name: str) -> list:
+    """Each line of a command that the print does not hold on one line: a reader who types it from
+    paper would break it where the page broke it."""
+    printed = [text for _, text in lines]
+    return [f"{name}: the print breaks the command line {line.strip()!r}"
+            for command in commands for line in command.splitlines()
+            if squeezed(line) and not any(squeezed(line) in text for text in printed)]
+
+
 def check_page(tools: DevTools, guide: Path, out: Path) -> list:
     faults = []
     name = guide.stem
@@ -247,6 +258,10 @@ def check_page(tools: DevTools, guide: Path, out: Path) -> list:
         faults.append(f"{name}: the printed table of contents does not follow its heading")
     else:
         faults += print_faults(lines, headings, name)
+        commands = tools.evaluate(COMMANDS)
+        if not commands:
+            faults.append(f"{name}: the guide shows no command to type")
+        faults += broken_commands(lines, commands, name)
     print(f"guide in chromium: {name}: printed to {len(sizes)} A4 pages")
     return faults
 
