@@ -1,16 +1,20 @@
 # shellcheck shell=bash
 # Sourced by tools/test.sh: runs each step under its time limit with its output in a log of its own,
 # shown only when the step fails, and prints one line per step as it ends and the summary at the
-# end. steps_begin DIR starts the logs in DIR; steps_end prints the summary and fails if any step did.
+# end. steps_begin DIR starts the logs in DIR; steps_end prints the summary and fails if any step did,
+# or if a step that was started never had its end reported.
 steps_begin() {
   logs=$1
   rm -rf "$logs"
   mkdir -p "$logs"
+  trap 'kill "${beside[@]}" 2>/dev/null || true' EXIT
 }
 summary=()
 passed=0
 failed=0
 skipped=0
+started=()
+declare -A ended=() beside=()
 
 now() { local t=$EPOCHREALTIME; echo "${t//[!0-9]/}"; }  # in microseconds, whatever the locale's point
 
@@ -47,14 +51,35 @@ run_step() {
 # The same arguments: runs the step and reports it.
 step() {
   local ran
+  started+=("$1")
   read -r -a ran < <(run_step "$@")
   step_ended "$1" "${ran[@]}"
+}
+
+# The same arguments: starts the step beside the ones that follow; step_wait NAME reports it.
+step_start() {
+  started+=("$1")
+  run_step "$@" >"$logs/$1.ran" &
+  beside[$1]=$!
+}
+
+step_wait() {
+  local ran=()
+  wait "${beside[$1]}" || true
+  read -r -a ran <"$logs/$1.ran" || true
+  if [ "${#ran[@]}" -eq 4 ]; then
+    step_ended "$1" "${ran[@]}"
+  else
+    record FAILED 0 "$1" "ended without saying how"
+    show_log "$logs/$1.log"
+  fi
 }
 
 # $1: the step's name, $2: its time limit, $3: when it started, $4: its exit status, $5: when it
 # ended. A script of checks (tests/common/tally.sh) has its counts shown.
 step_ended() {
   local name=$1 limit=$2 status=$4 took=$(($5 - $3)) log=$logs/$1.log ok bad detail=
+  ended[$name]=1
   if read -r ok bad < <(sed -n 's/^\([0-9]\+\) passed, \([0-9]\+\) failed$/\1 \2/p' "$log" | tail -n 1); then
     detail="$((ok + bad)) checks"
     [ "$bad" -eq 0 ] || detail="$bad of $detail failed"
@@ -121,6 +146,10 @@ ctest_steps() {
 }
 
 steps_end() {
+  local name
+  for name in "${started[@]}"; do
+    [ -n "${ended[$name]:-}" ] || record FAILED 0 "$name" "started, but its end was never reported"
+  done
   echo "test: summary (logs in ${logs#"$PWD/"}):"
   printf '  %s\n' "${summary[@]}"
   local counts="$passed passed, $failed failed"

@@ -11,9 +11,7 @@ source tools/step-runner.sh
 steps_begin "$build_dir/test-logs"
 # The native tests need neither Wine nor a display, so they build and run beside the others, and
 # are reported last.
-run_step native 900 tools/native.sh test >"$logs/native.ran" &
-native=$!
-trap 'kill "$native" 2>/dev/null || true' EXIT
+step_start native 900 tools/native.sh test
 
 step self_test.sh 60 tests/self/self_test.sh
 step format 120 tools/check-format.sh
@@ -22,20 +20,14 @@ ctest_steps tools/with-display.sh ctest --test-dir "$build_dir/win32-tests" --ou
 wine_stop
 # The pictures' walk-through has a Wine prefix and a display of its own, and spends most of its time
 # waiting for Wine, so it runs beside the release tests and is reported after them.
-run_step screenshots_test.sh 300 tests/release/screenshots_test.sh >"$logs/screenshots.ran" &
-screenshots=$!
-trap 'kill "$native" "$screenshots" 2>/dev/null || true' EXIT
+step_start screenshots_test.sh 300 tests/release/screenshots_test.sh
 step guide_test.py 120 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe"
 step program_version_test.py 120 python3 tests/release/program_version_test.py
 step guide_browser_test.py 660 tests/release/guide_browser_test.py "$build_dir"
 step package_test.sh 600 tests/release/package_test.sh
 step sign_test.sh 1200 tests/release/sign_test.sh
 step planted_dll_test.sh 900 tests/release/planted_dll_test.sh
-wait "$screenshots"
-read -r -a ran <"$logs/screenshots.ran"
-step_ended screenshots_test.sh "${ran[@]}"
-wait "$native"
-read -r -a ran <"$logs/native.ran"
-step_ended native "${ran[@]}"
+step_wait screenshots_test.sh
+step_wait native
 
 steps_end

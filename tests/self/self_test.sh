@@ -12,24 +12,50 @@ trap 'rm -rf "$tmp"' EXIT
 ok=0
 bad=0
 
-# $1: the case, $2: the exit it must give (0 or failure), $3: its output; the rest: extended regular
-# expressions that each match a line of the output.
-expect() {
-  local name=$1 exit=$2 output=$3 pattern missing=()
-  shift 3
+# $1: the exit it must give (0 or failure), $2: an outcome, what a run printed with the exit it gave
+# on the last line; the rest: extended regular expressions that each match a line of it. Says what
+# is amiss when the outcome is not that.
+meets() {
+  local exit=$1 output=$2 pattern missing=()
+  shift 2
   for pattern; do grep -qE -- "$pattern" <<<"$output" || missing+=("$pattern"); done
   local status=${output##*exit }  # the last line's
-  if [ "${#missing[@]}" -eq 0 ] && [[ $exit == "$status" || ($exit == failure && $status != 0) ]]; then
+  [ "${#missing[@]}" -eq 0 ] && [[ $exit == "$status" || ($exit == failure && $status != 0) ]] && return 0
+  echo "exit $status where $exit was expected${missing[*]:+; no line matches:}"
+  [ "${#missing[@]}" -eq 0 ] || printf '  %s\n' "${missing[@]}"
+  return 1
+}
+
+# $1: the case, then what meets takes. Counts the case, and shows the output of one that fails.
+expect() {
+  local name=$1 why
+  shift
+  if why=$(meets "$@"); then
     ok=$((ok + 1))
     echo "ok: $name"
     return
   fi
   bad=$((bad + 1))
-  echo "FAILED: $name: exit $status where $exit was expected${missing[*]:+; no line matches:}"
-  [ "${#missing[@]}" -eq 0 ] || printf '  %s\n' "${missing[@]}"
-  mapfile -t lines <<<"$output"
+  echo "FAILED: $name: $why"
+  mapfile -t lines <<<"$2"
   printf '  | %s\n' "${lines[@]}"
 }
+
+# The check itself must refuse these made-up outcomes: the exit counts as much as the lines.
+# case | the exit wanted | the outcome, \n between its lines | a line it must have
+while IFS='|' read -r -u 3 name exit output pattern; do
+  if meets "$exit" "${output//\\n/$'\n'}" "$pattern" >/dev/null; then
+    bad=$((bad + 1))
+    echo "FAILED: own check: $name passes"
+  else
+    ok=$((ok + 1))
+    echo "ok: own check: $name"
+  fi
+done 3<<'EOF'
+an exit of 1 where 0 is wanted|0|1 passed, 0 failed\nexit 1|^1 passed, 0 failed$
+an exit of 0 where a failure is wanted|failure|0 passed, 1 failed\nexit 0|^0 passed, 1 failed$
+a line that is not there|0|1 passed, 0 failed\nexit 0|^2 passed
+EOF
 
 # $1: shell code run in a fresh shell of its own under a time limit, with the exit it gave on the
 # last line of what it prints.
@@ -46,6 +72,8 @@ add_test(quick "true")
 add_test(broken "sh" "-c" "echo '[  FAILED  ] Suite.Case (1 ms)'; exit 1")
 add_test(slow "sleep" "30")
 set_tests_properties(slow PROPERTIES TIMEOUT "1")
+add_test(skipped "sh" "-c" "exit 77")
+set_tests_properties(skipped PROPERTIES SKIP_RETURN_CODE "77")
 EOF
 : >"$tmp/no-ctest/CTestTestfile.cmake"
 printf 'source tests/common/tally.sh\ncheck right -- true\ncheck wrong -- false\ntally_exit\n' >"$tmp/checks.sh"
@@ -53,14 +81,16 @@ printf 'source tests/common/tally.sh\ncheck right -- true\ncheck wrong -- false\
 while IFS='|' read -r -u 3 name steps lines; do
   read -r -a patterns <<<"$lines"
   output=$(outcome "set -euo pipefail; source tools/step-runner.sh; steps_begin '$tmp/logs'; $steps; steps_end")
-  expect "runner: $name" "$([[ ${patterns[-1]} == *_0_failed\$ ]] && echo 0 || echo failure)" "$output" \
+  expect "runner: $name" "$([[ ${patterns[-1]} == *_0_failed[,\$]* ]] && echo 0 || echo failure)" "$output" \
     "${patterns[@]//_/ }"
 done 3<<EOF
 a step that passes|step fine 10 true|^test:_passed_.*_fine\$ ^1_passed,_0_failed\$
-a step that fails|step fine 10 true; step wrong 10 false|^test:_FAILED_.*_wrong_\(exit_1\)\$ ^1_passed,_1_failed\$
+a step that fails|step fine 10 true; step wrong 10 sh -c 'echo why it failed; exit 1'|^test:_FAILED_.*_wrong_\(exit_1\)\$ ^test:_its_log,_.*/wrong\.log:\$ ^why_it_failed\$ ^1_passed,_1_failed\$
+a step started beside the others|step_start beside 10 false; step fine 10 true; step_wait beside|^test:_FAILED_.*_beside_\(exit_1\)\$ ^1_passed,_1_failed\$
+a step started beside whose end goes unreported|step_start beside 10 true; step fine 10 true|^test:_FAILED_.*_beside_\(started,_but_its_end_was_never_reported\)\$ ^1_passed,_1_failed\$
 a step that runs out of time|step slow 1 sleep 30|^test:_FAILED_.*_slow_\(timed_out_after_1_s\)\$ ^0_passed,_1_failed\$
 a script whose check fails|step checks 10 bash $tmp/checks.sh|_checks_\(exit_1;_1_of_2_checks_failed\)\$ ^0_passed,_1_failed\$
-CTest entries that pass, fail and run out of time|ctest_steps ctest --test-dir $tmp/ctest --output-on-failure|_passed_.*_ctest:quick\$ _FAILED_.*_ctest:broken_\(Failed;_1_failed:_Suite\.Case\)\$ _FAILED_.*_ctest:slow_\(timed_out ^1_passed,_2_failed\$
+CTest entries that pass, fail, run out of time and are skipped|ctest_steps ctest --test-dir $tmp/ctest --output-on-failure|_passed_.*_ctest:quick\$ _FAILED_.*_ctest:broken_\(Failed;_1_failed:_Suite\.Case\)\$ _FAILED_.*_ctest:slow_\(timed_out _skipped_.*_ctest:skipped\$ ^test:_its_log,_.*/ctest\.log:\$ ^1_passed,_2_failed,_1_skipped\$
 CTest that runs no test|ctest_steps ctest --test-dir $tmp/no-ctest|_FAILED_.*_ctest_\(read_0_entries ^0_passed,_1_failed\$
 EOF
 
