@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the build in the project's Wine prefix (used by CTest as its emulator).
+# Runs a GoogleTest program of the build in the project's Wine prefix (used by CTest as its emulator).
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
-exec wine "$@"
+exec "$(dirname "$0")/googletest-run.sh" "$@"

@@ -21,4 +21,4 @@ ln -sfn "$CERTSETUP_E2E_DIR/lpt1" "$WINEPREFIX/dosdevices/lpt1"
 
 # E: and F: are removable (Wine's floppy type), G: is a fixed disk.
 wine_map_drives e "$drives/e" floppy f "$drives/f" floppy g "$drives/g" hd
-exec wine "$driver" "$@"
+exec "$(dirname "$0")/../../tools/googletest-run.sh" "$driver" "$@"

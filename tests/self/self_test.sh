@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The test run's own parts, run on stand-ins in a temporary folder: the step runner
-# (tools/step-runner.sh), the scripts' tally (tests/common/tally.sh) and the format check
-# (tools/check-format.sh). Whatever fails in them, a step, a CTest entry, a check or a file, must
-# show as FAILED, be counted as failed and give a non-zero exit. The tally is not used here: it is
-# one of the things under test.
+# (tools/step-runner.sh), the run of a GoogleTest program (tools/googletest-run.sh), the scripts'
+# tally (tests/common/tally.sh) and the format check (tools/check-format.sh). Whatever fails in them,
+# a step, a CTest entry, a test program, a check or a file, must show as FAILED, be counted as failed
+# and give a non-zero exit. The tally is not used here: it is one of the things under test.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
@@ -92,6 +92,38 @@ a step that runs out of time|step slow 1 sleep 30|^test:_FAILED_.*_slow_\(timed_
 a script whose check fails|step checks 10 bash $tmp/checks.sh|_checks_\(exit_1;_1_of_2_checks_failed\)\$ ^0_passed,_1_failed\$
 CTest entries that pass, fail, run out of time and are skipped|ctest_steps ctest --test-dir $tmp/ctest --output-on-failure|_passed_.*_ctest:quick\$ _FAILED_.*_ctest:broken_\(Failed;_1_failed:_Suite\.Case\)\$ _FAILED_.*_ctest:slow_\(timed_out _skipped_.*_ctest:skipped\$ ^test:_its_log,_.*/ctest\.log:\$ ^1_passed,_2_failed,_1_skipped\$
 CTest that runs no test|ctest_steps ctest --test-dir $tmp/no-ctest|_FAILED_.*_ctest_\(read_0_entries ^0_passed,_1_failed\$
+EOF
+
+# The run of a GoogleTest program, on a stand-in for Wine whose program's name says how its run goes.
+mkdir "$tmp/bin"
+cat >"$tmp/bin/wine" <<'EOF'
+#!/usr/bin/env bash
+report=${*: -1}
+report=${report#--gtest_output=xml:Z:}
+reports() { echo "<testsuites tests=\"$1\" failures=\"$2\" disabled=\"0\" errors=\"0\" time=\"0\">" >"$report"; }
+echo '[ RUN      ] Suite.First'
+echo '[       OK ] Suite.First (1 ms)'
+case ${1##*/} in
+  whole.exe) reports 1 0 ;;
+  dies-in-a-case.exe) echo '[ RUN      ] Suite.Second'; echo 'wine: Unhandled stack overflow'; exit 0 ;;
+  exits-between-cases.exe) exit 0 ;;
+  selects-none.exe) reports 0 0 ;;
+  fails-with-0.exe) reports 2 1 ;;
+esac
+EOF
+chmod +x "$tmp/bin/wine"
+# case | the program | the lines the run must print, the last one if it must fail
+while IFS='|' read -r -u 3 name program lines; do
+  read -r -a patterns <<<"$lines"
+  output=$(outcome "PATH='$tmp/bin':\$PATH tools/googletest-run.sh '$tmp/$program'")
+  expect "googletest: $name" "$([[ ${patterns[-1]} == *googletest-run:* ]] && echo failure || echo 0)" "$output" \
+    "${patterns[@]//_/ }"
+done 3<<'EOF'
+a whole run|whole.exe|Suite\.First
+a program that dies in a case with 0|dies-in-a-case.exe|^\[__FAILED__\]_Suite\.Second_\(the_program_ended_in_it\)$ ^googletest-run:_dies-in-a-case.exe_ended_with_0_before
+a program that exits between cases with 0|exits-between-cases.exe|^googletest-run:_exits-between-cases.exe_ended_with_0_before
+a filter that selects no test|selects-none.exe|^googletest-run:_selects-none.exe_ran_no_test
+a failed case and an exit of 0|fails-with-0.exe|^googletest-run:_fails-with-0.exe_exited_with_0_although
 EOF
 
 # The tally, in a script of these checks.
