@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -16,7 +17,40 @@ namespace {
 
 std::wstring Wide(const std::string& text) { return Widen(text, 932); }
 
+// The processes that RunningCertSetup objects hold, for EndEveryRunningCertSetup on another thread.
+struct RunningPrograms {
+    RunningPrograms() { ::InitializeCriticalSection(&lock); }
+    CRITICAL_SECTION lock;
+    std::vector<HANDLE> processes;
+};
+
+RunningPrograms& Running() {
+    static RunningPrograms running;
+    return running;
+}
+
+void Hold(HANDLE process, bool held) {
+    RunningPrograms& running = Running();
+    ::EnterCriticalSection(&running.lock);
+    if (held)
+        running.processes.push_back(process);
+    else
+        running.processes.erase(std::remove(running.processes.begin(), running.processes.end(), process),
+                                running.processes.end());
+    ::LeaveCriticalSection(&running.lock);
+}
+
 }  // namespace
+
+void EndEveryRunningCertSetup() {
+    RunningPrograms& running = Running();
+    ::EnterCriticalSection(&running.lock);
+    for (HANDLE process : running.processes) {
+        ::TerminateProcess(process, 1);
+        ::WaitForSingleObject(process, kTimeoutMs);
+    }
+    ::LeaveCriticalSection(&running.lock);
+}
 
 DialogTemplate ShippedDialogTemplate(UINT id) {
     const char* shipped = std::getenv("CERTSETUP_EXE");
@@ -109,6 +143,7 @@ void RunningCertSetup::Start(const std::string& exe, const wchar_t* currentFolde
         ADD_FAILURE() << "cannot start " << exe << ": error " << ::GetLastError();
         return;
     }
+    Hold(m_process.hProcess, true);
     WaitUntil([this] {
         m_mainDialog = FindTopLevelDialog(m_process.dwProcessId, [](HWND) { return true; });
         return m_mainDialog != nullptr;
@@ -123,6 +158,7 @@ void RunningCertSetup::Start(const std::string& exe, const wchar_t* currentFolde
 
 RunningCertSetup::~RunningCertSetup() {
     if (!m_process.hProcess) return;
+    Hold(m_process.hProcess, false);
     if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
         ::TerminateProcess(m_process.hProcess, 1);
         ::WaitForSingleObject(m_process.hProcess, kTimeoutMs);

@@ -15,6 +15,10 @@
 namespace e2e {
 
 constexpr DWORD kTimeoutMs = 20000;
+// How long one case may run before the driver's watchdog ends the run: well beyond what any case's
+// own waits add up to (the largest file's result is waited for 180 s), and well within CTest's
+// limit for the whole driver.
+constexpr DWORD kCaseLimitMs = 240000;
 
 // The program's controls are reached by the numbers of res/resource.h. Its result dialog's caption:
 inline const std::string kResultCaption = "Base64エンコード結果";
@@ -82,6 +86,10 @@ private:
     PROCESS_INFORMATION m_process{};
     HWND m_mainDialog = nullptr;
 };
+
+// Ends every program that a RunningCertSetup started and still holds, from any thread: the way out
+// for a driver that must stop in the middle of a case.
+void EndEveryRunningCertSetup();
 
 // The picker: types the path into its file-name field and presses 開く (IDOK); or cancels it.
 void ChooseFile(HWND fileDialog, const std::string& path);
