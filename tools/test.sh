@@ -23,6 +23,7 @@ wine_stop
 step_start screenshots_test.sh 300 tests/release/screenshots_test.sh
 step guide_test.py 120 python3 tests/release/guide_test.py . "$build_dir/win32/CertSetup.exe"
 step program_version_test.py 120 python3 tests/release/program_version_test.py
+step guide_checks_test.py 120 tests/release/guide_checks_test.py
 step guide_browser_test.py 660 tests/release/guide_browser_test.py "$build_dir"
 step package_test.sh 600 tests/release/package_test.sh
 step sign_test.sh 1200 tests/release/sign_test.sh

@@ -174,9 +174,18 @@ def without_contents(lines: list, title: str, contents: list):
     return None
 
 
+def page_rule_faults(printed: list, headings: list, contents: list, name: str) -> list:
+    """The print's faults by the guide's page rule, from its printed lines, its headings (id, text)
+    and the entries of its table of contents."""
+    lines = without_contents(printed, dict(headings).get(AFTER_PAGE_ONE, ""), contents)
+    if lines is None:
+        return [f"{name}: the printed table of contents does not follow its heading"]
+    return print_faults(lines, headings, name)
+
+
 def print_faults(lines: list, headings: list, name: str) -> list:
     """Where a heading ends a page, a section that must stay whole is split, the quick start runs
-    beyond page 1, or the last page holds only a stray block."""
+    beyond page 1 or shares it, or the last page holds only a stray block."""
     faults = []
     last = [text for number, text in lines if number == lines[-1][0]] if lines else []
     if len(last) < LAST_PAGE_LINES:
@@ -201,6 +210,8 @@ def print_faults(lines: list, headings: list, name: str) -> list:
             faults.append(f"{name}: the heading {text} has {under} lines under it at the foot of page {page}")
         if key == AFTER_PAGE_ONE and lines[start - 1][0] != 1:
             faults.append(f"{name}: the quick start runs on to page {lines[start - 1][0]}")
+        if key == AFTER_PAGE_ONE and page == 1:
+            faults.append(f"{name}: the quick start shares page 1 with {text}")
         if key in KEPT_WHOLE and section and section[-1][0] != page:
             faults.append(f"{name}: the section {text} runs from page {page} to page {section[-1][0]}")
     return faults
@@ -252,16 +263,12 @@ def check_page(tools: DevTools, guide: Path, out: Path) -> list:
     if not sizes:
         faults.append(f"{name}: the printed guide has no page")
     faults += [f"{name}: page {n} is {size}, not A4" for n, size in enumerate(sizes, 1) if not size.endswith("(A4)")]
-    headings = tools.evaluate(HEADINGS)
-    lines = without_contents(printed_lines(pdf), dict(headings).get(AFTER_PAGE_ONE, ""), tools.evaluate(CONTENTS))
-    if lines is None:
-        faults.append(f"{name}: the printed table of contents does not follow its heading")
-    else:
-        faults += print_faults(lines, headings, name)
-        commands = tools.evaluate(COMMANDS)
-        if not commands:
-            faults.append(f"{name}: the guide shows no command to type")
-        faults += broken_commands(lines, commands, name)
+    printed = printed_lines(pdf)
+    faults += page_rule_faults(printed, tools.evaluate(HEADINGS), tools.evaluate(CONTENTS), name)
+    commands = tools.evaluate(COMMANDS)
+    if not commands:
+        faults.append(f"{name}: the guide shows no command to type")
+    faults += broken_commands(printed, commands, name)
     print(f"guide in chromium: {name}: printed to {len(sizes)} A4 pages")
     return faults
 
