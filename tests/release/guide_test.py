@@ -12,8 +12,9 @@ a & mnemonic in the form it shows: "(&A)" as "(A)"), numbers its headings in ord
 its own headings, each by the heading's own words (in print they stand for the link), and gives each
 picture a text and its real size. Every error number that the program gives of its own, rather than
 passing on the system's, is in one of the guide's tables of error numbers: each ERROR_ name in its
-code, as the compiler of the shipped build reads it. The section on the main window names its close
-box only if the dialog has one, and then names it.
+code, as the compiler of the shipped build reads it. Those tables hold no other number than these and
+the system's, which are named here, and the contact table labels each value by what it is. The
+section on the main window names its close box only if the dialog has one, and then names it.
 Usage: guide_test.py SOURCE_TREE EXE
 """
 import html
@@ -30,6 +31,15 @@ from program_version import program_version  # noqa: E402
 
 # Headings that carry no number, by id.
 UNNUMBERED = {"toc"}
+# The system's errors that the guide's tables explain and the program passes on as the system gives
+# them, by name: each number that the guide prints must be the one that the system gives for it.
+PASSED_ON = ["ERROR_FILE_NOT_FOUND", "ERROR_PATH_NOT_FOUND", "ERROR_ACCESS_DENIED", "ERROR_WRITE_PROTECT",
+             "ERROR_NOT_READY", "ERROR_CRC", "ERROR_GEN_FAILURE", "ERROR_SHARING_VIOLATION", "ERROR_UNEXP_NET_ERR",
+             "ERROR_NETNAME_DELETED", "ERROR_DISK_FULL", "ERROR_IO_DEVICE", "ERROR_DEVICE_NOT_CONNECTED",
+             "ERROR_FILE_CORRUPT", "ERROR_DEVICE_REMOVED"]
+# The label of each row of the contact table, by the value of docs/deployment.txt that the row shows.
+CONTACT_LABELS = {"contact.name": "窓口", "contact.phone": "電話", "contact.mail": "メール",
+                  "contact.hours": "受付時間"}
 # Their literals are what the tests expect, not what the program shows.
 NOT_SOURCES = {"tests"}
 NOT_MESSAGES = {
@@ -75,28 +85,42 @@ def program_messages(tree: Path, exe: Path) -> dict:
     return found
 
 
-def own_error_numbers(tree: Path, exe: Path) -> dict:
-    """Each ERROR_ name in the program's code but ERROR_SUCCESS, with the number it stands for."""
+def error_numbers(tree: Path, source: str, names: list) -> dict:
+    """The number that each name stands for at the end of the source, as the compiler of the shipped
+    build reads it; what the name expands to where that is no number."""
     toolchain = (tree / "cmake/i686-mingw32.cmake").read_text("utf-8")
     compiler = re.search(r"^set\(CMAKE_CXX_COMPILER (\S+)\)$", toolchain, re.M)[1]
+    # The names at the source's end, one a line, where every header and definition of its own has
+    # been read.
+    probe = source + "\n" + "\n".join(names) + "\n"
+    expanded = subprocess.run([compiler, "-E", "-P", "-x", "c++", "-I", str(tree), "-"], input=probe,
+                              capture_output=True, text=True, timeout=60, check=True).stdout
+    lines = [line for line in expanded.splitlines() if line.strip()][-len(names):]
+    numbers = {}
+    for name, line in zip(names, lines):
+        value = "".join(line.split())
+        number = re.fullmatch(r"\(*([0-9]+)[lLuU]*\)*", value)
+        numbers[name] = int(number[1]) if number else value
+    return numbers
+
+
+def own_error_numbers(tree: Path, exe: Path) -> dict:
+    """Each ERROR_ name in the program's code but ERROR_SUCCESS, with the number it stands for."""
     numbers = {}
     for path in source_files(tree, exe):
         source = path.read_text("utf-8")
         code = TOKEN.sub(lambda token: '""' if token[0][0] in "\"'" else " ", source)
         names = sorted(set(re.findall(r"\bERROR_[A-Z0-9_]+\b", code)) - {"ERROR_SUCCESS"})
-        if not names:
-            continue
-        # The names at the file's end, one a line, where every header and definition of its own has
-        # been read.
-        probe = source + "\n" + "\n".join(names) + "\n"
-        expanded = subprocess.run([compiler, "-E", "-P", "-x", "c++", "-I", str(tree), "-"], input=probe,
-                                  capture_output=True, text=True, timeout=60, check=True).stdout
-        lines = [line for line in expanded.splitlines() if line.strip()][-len(names):]
-        for name, line in zip(names, lines):
-            value = "".join(line.split())
-            number = re.fullmatch(r"\(*([0-9]+)[lLuU]*\)*", value)
-            numbers[name] = int(number[1]) if number else value
+        if names:
+            numbers.update(error_numbers(tree, source, names))
     return numbers
+
+
+def listed_error_numbers(guide: str) -> set:
+    """The numbers in the first cell of each row of the guide's tables of error numbers."""
+    tables = [t for t in re.findall(r"<table[^>]*>(.*?)</table>", guide, re.S) if '<th class="number">' in t]
+    return {int(n) for t in tables for cell in re.findall(r"<tr><td[^>]*>(.*?)</td>", t, re.S)
+            for n in re.findall(r"[0-9]+", text_of(cell))}
 
 
 def read_only_data(image: bytes) -> bytes:
@@ -280,12 +304,27 @@ def main(tree: str, exe: str) -> int:
             faults.append(f"the guide does not explain the message {text!r}")
 
     explained = {int(n) for n in re.findall(r'<td class="number">([0-9]+)</td>', guide)}
-    for name, number in own_error_numbers(tree_path, exe_path).items():
+    own = own_error_numbers(tree_path, exe_path)
+    for name, number in own.items():
         if not isinstance(number, int):
             faults.append(f"{name} stands for {number!r} in the program's sources, not a number")
         elif number not in explained:
             faults.append(f"the program gives the error number {number} ({name}) of its own, which none of "
                           "the guide's tables of error numbers explains")
+    passed_on = error_numbers(tree_path, "#include <windows.h>", PASSED_ON)
+    listed = listed_error_numbers(guide)
+    for name, number in passed_on.items():
+        if number not in listed:
+            faults.append(f"the guide's tables of error numbers lack {number} ({name}), which the program passes on")
+    for number in sorted(listed - set(own.values()) - set(passed_on.values())):
+        faults.append(f"the guide explains the error number {number}, which is neither the program's own nor "
+                      "one that guide_test.py names among those it passes on")
+
+    rows = re.findall(r"<tr><th>(.*?)</th><td>\{\{(contact\.[a-z.]+)\}\}</td></tr>", guide)
+    contact = {key: label for label, key in rows}
+    for key in sorted(set(contact) | set(CONTACT_LABELS)):
+        if contact.get(key) != CONTACT_LABELS.get(key):
+            faults.append(f"the contact table shows {key} under {contact.get(key)!r}, not {CONTACT_LABELS.get(key)!r}")
 
     labels = program_labels(tree_path)
     named = {text_of(label) for label in re.findall(r'<span class="ui">(.*?)</span>', guide, re.S)}
