@@ -34,7 +34,7 @@ record() {
 # $1: the log of a step that failed, shown whole.
 show_log() {
   echo "test: its log, ${1#"$PWD/"}:"
-  cat "$1"
+  cat "$1" 2>/dev/null || echo "(none: the step ended before it began one)"
 }
 
 # $1: the step's name, $2: its time limit in seconds, then the command. Its time limit makes a fault
@@ -66,10 +66,11 @@ step_start() {
 step_wait() {
   local ran=()
   wait "${beside[$1]}" || true
-  read -r -a ran <"$logs/$1.ran" || true
+  read -r -a ran 2>/dev/null <"$logs/$1.ran" || true
   if [ "${#ran[@]}" -eq 4 ]; then
     step_ended "$1" "${ran[@]}"
   else
+    ended[$1]=1
     record FAILED 0 "$1" "ended without saying how"
     show_log "$logs/$1.log"
   fi

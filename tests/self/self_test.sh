@@ -87,6 +87,7 @@ done 3<<EOF
 a step that passes|step fine 10 true|^test:_passed_.*_fine\$ ^1_passed,_0_failed\$
 a step that fails|step fine 10 true; step wrong 10 sh -c 'echo why it failed; exit 1'|^test:_FAILED_.*_wrong_\(exit_1\)\$ ^test:_its_log,_.*/wrong\.log:\$ ^why_it_failed\$ ^1_passed,_1_failed\$
 a step started beside the others|step_start beside 10 false; step fine 10 true; step_wait beside|^test:_FAILED_.*_beside_\(exit_1\)\$ ^1_passed,_1_failed\$
+a step started beside that is killed|step_start gone 10 sleep 2; kill \${beside[gone]}; step_wait gone|^test:_FAILED_.*_gone_\(ended_without_saying_how\)\$ ^0_passed,_1_failed\$
 a step started beside whose end goes unreported|step_start beside 10 true; step fine 10 true|^test:_FAILED_.*_beside_\(started,_but_its_end_was_never_reported\)\$ ^1_passed,_1_failed\$
 a step that runs out of time|step slow 1 sleep 30|^test:_FAILED_.*_slow_\(timed_out_after_1_s\)\$ ^0_passed,_1_failed\$
 a script whose check fails|step checks 10 bash $tmp/checks.sh|_checks_\(exit_1;_1_of_2_checks_failed\)\$ ^0_passed,_1_failed\$
