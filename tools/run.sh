@@ -60,10 +60,7 @@ walk() {
     "$repo_root/tools/with-display.sh" wine "$build_dir/win32-tests/tests/CertSetupDriver.exe" \
     --gtest_filter="WalkThrough.$2" --gtest_brief=1
 }
-# The pictures are named N-what (tests/e2e/WalkThroughTest.cpp): N counts them in the order in which
-# the walk-through first made them, the pictures of one step share it and count on after a dash
-# (3-start-message-1, 3-start-message-2), and a new picture takes the next free number wherever the
-# guide shows it, so that no picture that the guide or a test names is renamed.
+# The pictures are named by the numbering rule that tests/release/guide_test.py holds them to.
 walk "$LANG" BothCommandsWithScreenshots
 # As on a Windows of another language: Wine's code page under C.UTF-8 is 1252. Windows 11 honours
 # the manifest's code page there; older ones ignore it, as the copy without it shows.

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The guide's checks on made-up input, where each rule must find the fault it is there for: the
-page rules of guide_browser_test.py on small printed page lists, and guide_test.py's reading of the
-error numbers that the program gives of its own on a small tree of sources.
+page rules of guide_browser_test.py on small printed page lists, guide_test.py's reading of the
+error numbers that the program gives of its own on a small tree of sources, and its rules on the
+pictures on lists of names.
 Usage: guide_checks_test.py
 """
 import shutil
@@ -55,6 +56,18 @@ SOURCES = {
 }
 OWN_NUMBERS = {"ERROR_ACCESS_DENIED": 5, "ERROR_OF_ITS_OWN": 4242, "ERROR_HANDLE_EOF": 38}
 
+# Pictures that the guide shows, named by the rule; each case adds one, shown by the guide or not, and
+# the faults it must give, by their telling words.
+PICTURES = ["1-main-dialog.png", "3-start-message-1.png", "3-start-message-2.png", "4-base64-result.png"]
+PICTURE_CASES = [
+    ("a new picture with the next free number", ("7-about-box.png", True), []),
+    ("a picture that the guide does not show", ("7-about-box.png", False), ["does not show"]),
+    ("a picture without its number", ("about-box.png", True), ["is not named N-what.png"]),
+    ("a picture named in capitals", ("7-About-Box.png", True), ["is not named N-what.png"]),
+    ("a picture with the number of another step", ("3-about-box.png", True), ["share the number 3"]),
+    ("an uncounted picture in a counted step", ("3-start-message.png", True), ["share the number 3"]),
+]
+
 
 def made_up_print(text: str) -> list:
     return [(number, line) for number, page in enumerate(text.split("\f"), 1) for line in page.split()]
@@ -88,9 +101,20 @@ def error_number_faults() -> list:
     return []
 
 
+def picture_faults() -> list:
+    faults = []
+    for what, (name, shown), expected in PICTURE_CASES:
+        shown_names = PICTURES + ([name] if shown else [])
+        found = guide_test.picture_faults(PICTURES + [name], {f"screenshots/{p}" for p in shown_names})
+        if len(found) != len(expected) or not all(any(e in f for f in found) for e in expected):
+            faults.append(f"{what}: the picture rules find {found}, not {expected}")
+    return faults
+
+
 def main() -> int:
-    faults = page_faults() + error_number_faults()
-    return report(faults, f"guide checks: {len(PAGE_CASES)} prints and a tree of sources, {len(faults)} faults")
+    faults = page_faults() + error_number_faults() + picture_faults()
+    return report(faults, f"guide checks: {len(PAGE_CASES)} prints, a tree of sources and {len(PICTURE_CASES)} "
+                          f"sets of pictures, {len(faults)} faults")
 
 
 if __name__ == "__main__":

@@ -9,8 +9,9 @@ Japanese literal therefore fails here until the guide explains it, in a new fold
 also names the version of the resource script, names only buttons and windows that the program has
 and every push button of the main dialog, every dialog's caption and every menu item (a label with
 a & mnemonic in the form it shows: "(&A)" as "(A)"), numbers its headings in order, links only to
-its own headings, each by the heading's own words (in print they stand for the link), and gives each
-picture a text and its real size. Every error number that the program gives of its own, rather than
+its own headings, each by the heading's own words (in print they stand for the link), gives each
+picture a text and its real size, and shows every picture of docs/screenshots but those named here,
+each named by the numbering rule. Every error number that the program gives of its own, rather than
 passing on the system's, is in one of the guide's tables of error numbers: each ERROR_ name in its
 code, as the compiler of the shipped build reads it. Those tables hold no other number than these and
 the system's, which are named here, and the contact table labels each value by what it is. The
@@ -47,6 +48,16 @@ NOT_MESSAGES = {
     "アプリケーション ウィザードで生成されたローカル アプリケーション",
     # The picker's file types, shown by the file dialog.
     "PFXファイル(*.pfx)\0*.pfx\0すべてのファイル(*.*)\0*.*\0",
+}
+# The pictures' names, N-what (tests/e2e/WalkThroughTest.cpp gives them): N counts them in the order
+# in which the walk-through first made them, the pictures of one step share it and count on after a
+# dash (3-start-message-1, 3-start-message-2), and a new picture takes the next free number wherever
+# the guide shows it, so that no picture that the guide or a test names is renamed.
+PICTURE_NAME = re.compile(r"([1-9][0-9]*)-([a-z0-9]+(?:-[a-z0-9]+)*?)(?:-([1-9][0-9]*))?\.png")
+# Pictures that the guide does not show: for the maintainers (CONTRIBUTING.md, Screenshots).
+NOT_SHOWN = {
+    # Windows 11 under another locale: the guide says that it looks as the main window's picture does.
+    "5-main-dialog-non-japanese-locale.png",
 }
 TOKEN = re.compile(r'"(?:\\.|[^"\\\n])*"|//[^\n]*|/\*.*?\*/|\'(?:\\.|[^\'\\\n])*\'', re.S)
 ESCAPES = {"n": "\n", "0": "\0", "t": "\t", "\\": "\\", '"': '"', "'": "'"}
@@ -201,6 +212,26 @@ def close_box_faults(tree: Path, guide: str) -> list:
     return []
 
 
+def picture_faults(pictures: list, shown: set) -> list:
+    """Each picture of docs/screenshots (by name) is one that the guide shows (by its src) and is
+    named by the numbering rule: a number that no other step has, and a count of its own within its
+    step."""
+    faults = [f"docs/screenshots/{name} is a picture that the guide does not show"
+              for name in pictures if f"screenshots/{name}" not in shown and name not in NOT_SHOWN]
+    steps = {}
+    for name in pictures:
+        parts = PICTURE_NAME.fullmatch(name)
+        if not parts:
+            faults.append(f"docs/screenshots/{name} is not named N-what.png by the numbering rule")
+        else:
+            steps.setdefault(int(parts[1]), []).append(parts)
+    for number, named in sorted(steps.items()):
+        if len(named) > 1 and (len({parts[2] for parts in named}) > 1 or not all(parts[3] for parts in named)):
+            faults.append(f"the pictures {', '.join(parts[0] for parts in named)} share the number {number}, "
+                          "which only the counted pictures of one step may")
+    return faults
+
+
 def png_size(path: Path) -> tuple:
     with path.open("rb") as picture:
         header = picture.read(24)
@@ -272,6 +303,8 @@ def main(tree: str, exe: str) -> int:
     image = exe_path.read_bytes()
     messages = program_messages(tree_path, exe_path)
     faults = page_faults(tree_path, guide) + numbering_faults(guide) + close_box_faults(tree_path, guide)
+    faults += picture_faults(sorted(p.name for p in (tree_path / "docs/screenshots").iterdir()),
+                             set(re.findall(r'<img [^>]*src="([^"]+)"', guide)))
     for shape, text in messages.items():
         if text.encode("cp932") + b"\0" not in image:
             faults.append(f"the exe does not hold the cp932 bytes of {text!r}")
