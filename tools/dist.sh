@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the built exe, its checksums and the user guide into build/dist/CertSetup-<version>.zip,
-# under the folder CertSetup-<version>/, signing the exe first when SIGN_PFX or SIGN_PKCS11_MODULE
-# says where the code-signing key is; an unsigned package says so in its name,
+# under the folder CertSetup-<version>/, signing and timestamping the exe first when SIGN_PFX or
+# SIGN_PKCS11_MODULE says where the code-signing key is; an unsigned package says so in its name,
 # CertSetup-<version>-unsigned. The guide gets the organisation's details from docs/deployment.txt
 # (or the file DEPLOYMENT names) and what the IT desk checks of the signer, or the passages for an
 # unsigned exe. With --release (make release) the package is one to hand out as it is, or none: the
@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD:=build}"
 release=
-if [ "${1:-}" = --release ]; then release=yes; fi
+goal=dist
+if [ "${1:-}" = --release ]; then release=yes goal=release; fi
 dist=${DIST:-$BUILD/dist}
 details=${DEPLOYMENT:-docs/deployment.txt}
 exe=$BUILD/win32/CertSetup.exe
@@ -42,12 +43,12 @@ if [ -z "$signing" ]; then
     "SIGN_PKCS11_MODULE (a key on a token)"
   [ -z "$release" ] || refuse "make release signs the exe, but neither SIGN_PFX (a key in a file) nor" \
     "SIGN_PKCS11_MODULE (a key on a token) is given"
+elif [ -z "${SIGN_TIMESTAMP_URL:-}" ]; then
+  # Without a timestamp a signature stops being valid when the certificate expires, and the guide
+  # would then have the IT desk throw a good package away; no package of that kind is made.
+  refuse "make $goal timestamps the signatures, but SIGN_TIMESTAMP_URL names no timestamp server"
 fi
 if [ -n "$release" ]; then
-  # Without a timestamp a signature stops being valid when the certificate expires, and the guide
-  # then has the IT desk throw a good package away.
-  [ -n "${SIGN_TIMESTAMP_URL:-}" ] ||
-    refuse "make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no timestamp server"
   # Before the key is used: the guide's details, which the fill below checks again.
   python3 tools/packaged_guide.py --release docs/manual.html "$details" "$package" "$work/manual.html"
 fi
@@ -59,8 +60,9 @@ if [ -n "$signing" ]; then
   tools/sign-exe.sh "$exe" "$packed" "$work/signer.txt"
   signer=("$work/signer.txt")
   # What went into the exe, read back from its certificate table: a signing tool that only copies
-  # its input, or drops a signature, must not give a package that the guide calls signed.
-  python3 tools/check_signatures.py ${SIGN_TIMESTAMP_URL:+--timestamped} "$packed" \
+  # its input, or drops a signature or a timestamp, must not give a package that the guide calls
+  # signed.
+  python3 tools/check_signatures.py --timestamped "$packed" \
     "$(sed -n 's/^signer\.sha256 = //p' "$work/signer.txt")"
 else
   echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"

@@ -6,9 +6,9 @@
 # certificate first and its chain after it, SIGN_PIN_FILE; SIGN_PKCS11_ENGINE overrides where
 # OpenSSL's pkcs11 engine is). The password or PIN is the first line of its file, read once here and
 # handed to each tool through a pipe, so it appears on no command line, in no environment and in no
-# other file. SIGN_TIMESTAMP_URL, when set, names a timestamp server: an Authenticode timestamp for
-# the SHA-1 signature, which is what the older Windows read, and an RFC 3161 one for the SHA-256
-# signature. $3 gets what the guide tells of the signer's certificate (tools/signer_certificate.py).
+# other file. SIGN_TIMESTAMP_URL names the timestamp server: an Authenticode timestamp for the SHA-1
+# signature, which is what the older Windows read, and an RFC 3161 one for the SHA-256 signature. $3
+# gets what the guide tells of the signer's certificate (tools/signer_certificate.py).
 # The caller's shell settings must not reach the secret: BASH_ENV (a file with set -x in it puts the
 # secret in the log), SHELLOPTS (allexport puts it in every tool's environment), BASHOPTS and exported
 # functions. In privileged mode bash takes none of them, so the script starts again in it, before it
@@ -19,6 +19,7 @@ set -euo pipefail +o allexport +o xtrace
 in=$1
 out=$2
 signer_file=$3
+: "${SIGN_TIMESTAMP_URL:?names the timestamp server}"
 fail() {
   echo "dist: signing failed: $*; no package written" >&2
   exit 1
@@ -96,12 +97,6 @@ sign() {  # $1: the file to sign, $2: the signed file, then the digest and times
   fi
   fail "osslsigncode: $(grep -vx -e Failed -e 'Engine "pkcs11" set.' -e '' <<<"$log" | redact | head -n 3)"
 }
-authenticode_timestamp=()
-rfc3161_timestamp=()
-if [ -n "${SIGN_TIMESTAMP_URL:-}" ]; then
-  authenticode_timestamp=(-t "$SIGN_TIMESTAMP_URL")
-  rfc3161_timestamp=(-ts "$SIGN_TIMESTAMP_URL")
-fi
-sign "$in" "$out.sha1" -h sha1 "${authenticode_timestamp[@]}"
-sign "$out.sha1" "$out" -nest -h sha256 "${rfc3161_timestamp[@]}"
+sign "$in" "$out.sha1" -h sha1 -t "$SIGN_TIMESTAMP_URL"
+sign "$out.sha1" "$out" -nest -h sha256 -ts "$SIGN_TIMESTAMP_URL"
 echo "dist: CertSetup.exe signed with SHA-1 and SHA-256 by $signer"

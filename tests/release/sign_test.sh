@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2317 # the conditions of the checks are functions that check calls by name
 # make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
-# packed exe carries a SHA-1 signature and a nested SHA-256 one that both verify against that CA,
-# and it still starts. With a timestamp server (a local one that answers both kinds), the SHA-1
-# signature gets an Authenticode timestamp and the SHA-256 one an RFC 3161 timestamp. The package's
-# guide names the publisher as Windows shows it, the certificate's CN rather than its O. A wrong
-# password or PIN, a certificate for another use, an expired one and one not valid yet each stop
-# make dist with the reason and leave no package, either way. The password or PIN is the first line
+# packed exe carries a SHA-1 signature with an Authenticode timestamp and a nested SHA-256 one with
+# an RFC 3161 timestamp (from a local server that answers both kinds), which all verify against that
+# CA, and it still starts. The package's guide names the publisher as Windows shows it, the
+# certificate's CN rather than its O. A wrong password or PIN, a certificate for another use, an
+# expired one, one not valid yet and no timestamp server each stop make dist with the reason and
+# leave no package, either way. The password or PIN is the first line
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
 # make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release gives a
 # package whose guide holds the certificate's thumbprints and dates, its settings passed on as given;
@@ -102,12 +102,14 @@ for tool in openssl osslsigncode grep sed head date; do
   chmod +x "$spies/$tool"
 done
 
+# The timestamp server, without which make dist does not sign.
+anchored=(SIGN_TIMESTAMP_URL="$tsa_url")
 settings() {  # $1: file, token or none, $2: the certificate, $3: the password or PIN file; sets sign
   sign=()
   case $1 in
-    file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3") ;;
+    file) sign=(SIGN_PFX="$pki/$2.pfx" SIGN_PASSWORD_FILE="$pki/$3" "${anchored[@]}") ;;
     token) sign=(SIGN_PKCS11_MODULE="$module" SIGN_KEY="pkcs11:token=certsetup-test;object=signer;type=private"
-      SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3") ;;
+      SIGN_CERTS="$pki/$2.chain.pem" SIGN_PIN_FILE="$pki/$3" "${anchored[@]}") ;;
   esac
 }
 
@@ -145,12 +147,13 @@ names_the_publisher() {
     grep -qF "発行元が「CertSetup テスト署名者 &amp; &lt;Co&gt;」" "$unpacked/manual.html" &&
     not grep -q "$unsigned_wording\|{{" "$unpacked/manual.html"
 }
-# From the file with timestamps, from the token without, then the same secrets with a line end of
-# Windows, a byte-order mark or a second line; what osslsigncode verify must show of each
-# signature, in index order.
-while IFS='|' read -r -u 3 way secret timestamp expected; do
+timestamped="0 SHA1 0 timestamped 1 SHA256 1 timestamped"
+# From the file and from the token, then the same secrets with a line end of Windows, a byte-order
+# mark or a second line.
+while IFS='|' read -r -u 3 way secret; do
   out=$tmp/$way-signing-$secret
-  if ! dist "$way" signing "$secret" ${timestamp:+"SIGN_TIMESTAMP_URL=$tsa_url"}; then
+  rm -f "$tsa/requests"
+  if ! dist "$way" signing "$secret"; then
     fail "make dist signing from a $way ($secret)" "$out.log"
     continue
   fi
@@ -158,12 +161,10 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
   unpacked=$(echo "$out.unpacked"/CertSetup-*)
   exe=$unpacked/CertSetup.exe
   verify "$exe"
-  check "signed from a $way ($secret): osslsigncode verify passes against the CA and shows $expected" "$out.verify" -- \
-    verified_as "$expected"
-  if [ -n "$timestamp" ]; then
-    check "the SHA-1 signature asked for an Authenticode timestamp, then the SHA-256 one for RFC 3161" -- \
-      [ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]
-  fi
+  check "signed from a $way ($secret): osslsigncode verify passes against the CA and shows $timestamped" "$out.verify" -- \
+    verified_as "$timestamped"
+  check "signed from a $way ($secret): the SHA-1 signature asked for an Authenticode timestamp, the SHA-256 one for RFC 3161" -- \
+    [ "$(tr "\n" " " <"$tsa/requests")" = "authenticode rfc3161 " ]
   check "signed from a $way ($secret): the package's name and guide name the publisher, not an unsigned exe" -- \
     names_the_publisher
   check "signed from a $way ($secret): make dist names the signer in readable text" "$out.log" -- \
@@ -173,16 +174,16 @@ while IFS='|' read -r -u 3 way secret timestamp expected; do
   check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" -- \
     timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"
 done 3<<'EOF'
-file|password|timestamped|0 SHA1 0 timestamped 1 SHA256 1 timestamped
-token|pin||0 SHA1 1 SHA256
-file|password-crlf||0 SHA1 1 SHA256
-file|password-bom||0 SHA1 1 SHA256
-file|password-two-lines||0 SHA1 1 SHA256
-token|pin-crlf||0 SHA1 1 SHA256
+file|password
+token|pin
+file|password-crlf
+file|password-bom
+file|password-two-lines
+token|pin-crlf
 EOF
 
 # $1: the reason make dist must give, then as for dist.
-stops_signing_with() { make_fails dist "${@:2}" && grep -q "dist: signing failed: .*$1" "$out.log"; }
+stops_signing_with() { make_fails dist "${@:2}" && grep -q "^dist: .*$1" "$out.log"; }
 # way | certificate | secret | what | the reason make dist must give | more of make's arguments
 while IFS='|' read -r -u 3 way cert secret what reason more; do
   out=$tmp/$way-$cert-$secret-${what// /-}
@@ -201,9 +202,10 @@ token|expired|pin|an expired certificate|expired on
 token|future|pin|a certificate not valid yet|is not valid before
 file|signing|password-empty|a password file whose first line is empty|the first line of .* is empty
 token|signing|pin-empty|a PIN file whose first line is empty|the first line of .* is empty
-file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE given, but neither SIGN_PFX|SIGN_PFX=
-token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
-file|signing|password|SIGN_TIMESTAMP_URL alone|SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX= SIGN_PASSWORD_FILE= SIGN_TIMESTAMP_URL=http://127.0.0.1:9/
+file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX=
+token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
+file|signing|password|SIGN_TIMESTAMP_URL alone|SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX= SIGN_PASSWORD_FILE=
+file|signing|password|no timestamp server|make dist timestamps the signatures, but SIGN_TIMESTAMP_URL names no timestamp server|SIGN_TIMESTAMP_URL=
 EOF
 out=$tmp/token-pin-in-uri
 pin_in_uri_refused() {
@@ -246,7 +248,7 @@ unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked" || true  # a missing z
 unpacked=$out.unpacked/CertSetup-$version
 verify "$unpacked/CertSetup.exe"
 check "the released exe verifies against the CA and shows both signatures timestamped" "$out.verify" -- \
-  verified_as "0 SHA1 0 timestamped 1 SHA256 1 timestamped"
+  verified_as "$timestamped"
 fingerprint() { openssl x509 -in "$pki/signing.pem" -noout -fingerprint "-$1" | sed 's/.*=//; s/://g'; }  # $1: the digest
 valid() {  # $1: start or end, as openssl x509 names the date
   date -u -d "$(openssl x509 -in "$pki/signing.pem" -noout "-$1date" | sed 's/.*=//')" '+%Y-%m-%d %H:%M:%S UTC'
