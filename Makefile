@@ -2,7 +2,7 @@
 # make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given, or
 # SIGN_PKCS11_MODULE, SIGN_KEY, SIGN_CERTS and SIGN_PIN_FILE for a key on a token. make release: the
 # same, but it fails and leaves no package unless the exe is signed twice and timestamped
-# (SIGN_TIMESTAMP_URL) and the guide holds no sample value.
+# (SIGN_TIMESTAMP_URL), its signatures verify and the guide holds no sample value.
 BUILD ?= build
 # Two trees from the same sources: the shipped program and the benchmarks in $(WIN32), built with
 # the win32 thread variant of the compilers, whose runtime imports nothing newer than Windows XP;
@@ -56,7 +56,7 @@ test: tests
 # variables. Only the names of the password and PIN files are passed on; the tools read the secrets
 # from them.
 DIST_SETTINGS := DIST DEPLOYMENT SIGN_PFX SIGN_PASSWORD_FILE SIGN_PKCS11_MODULE SIGN_PKCS11_ENGINE SIGN_KEY \
-                 SIGN_CERTS SIGN_PIN_FILE SIGN_TIMESTAMP_URL
+                 SIGN_CERTS SIGN_PIN_FILE SIGN_TIMESTAMP_URL SIGN_ROOTS SIGN_TIMESTAMP_ROOTS
 define as_given
 ifneq ($(filter command environment,$(firstword $(origin $(1)))),)
 override $(1) := $$(value $(1))

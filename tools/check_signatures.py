@@ -1,53 +1,88 @@
-#!/usr/bin/env python3
-"""Checks what the signing gave, as Windows would read it, without trusting the tool that signed: the
-exe's certificate table (data directory 4 of its PE header) must hold one Authenticode signature
-with SHA-1 and nested in it one with SHA-256; each signs this very file (its digest is the file's,
-computed here), and by the certificate that the guide names (its SHA-256 thumbprint). With
---timestamped, the SHA-1 signature must carry an Authenticode timestamp, which the older Windows
-read, and the SHA-256 one an RFC 3161 timestamp, so that both stay valid after the certificate
-expires. Says in one line what it found, or what is missing, and fails then.
-Usage: check_signatures.py [--timestamped] EXE SIGNER_SHA256
+#!/usr/bin/python3
+"""Verifies what the signing gave, as Windows would, without trusting the tool that signed: the exe's
+certificate table (data directory 4 of its PE header) must hold one entry and nothing more, an
+Authenticode signature with SHA-1 and nested in it one with SHA-256, each by the certificate that
+the guide names. Of each signature: its RSA value against that certificate, its signed digest
+against the content it signs, the file digest in that content against this very file, the
+certificate's chain to ROOTS; and of its timestamp (an Authenticode one for SHA-1, which the older
+Windows read, an RFC 3161 one for SHA-256): its RSA value, that it stamps this very signature, and
+its certificate's chain to TIMESTAMP_ROOTS. Each of ROOTS and TIMESTAMP_ROOTS is a PEM file of the
+certificates that a chain may end at (the signer's own certificate will do), by default the
+system's trusted roots. Says in one line what it verified and writes the guide's details of the
+signer to SIGNER_OUT, or says in one line what is wrong and fails.
+Usage: check_signatures.py [--roots ROOTS] [--timestamp-roots TIMESTAMP_ROOTS] EXE SIGNER.pem SIGNER_OUT
 """
+import argparse
 import hashlib
 import struct
+import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
-from der import INTEGER, OCTET_STRING, SET, DerError, certificate_fields, one, value_at
+from asn1crypto import algos, cms, core, pem, tsp, x509
+from cryptography.exceptions import InvalidSignature
+from cryptography.hazmat.primitives import hashes, serialization
+from cryptography.hazmat.primitives.asymmetric import padding, rsa
 
-SIGNED_DATA = "1.2.840.113549.1.7.2"
+from signer_certificate import Refused, signer_lines
+
+HASHES = {"sha1": ("SHA-1", hashlib.sha1, hashes.SHA1), "sha256": ("SHA-256", hashlib.sha256, hashes.SHA256)}
 INDIRECT_DATA = "1.3.6.1.4.1.311.2.1.4"
-NESTED_SIGNATURE = "1.3.6.1.4.1.311.2.4.1"
-COUNTER_SIGNATURE = "1.2.840.113549.1.9.6"
-RFC3161_TIMESTAMP = "1.3.6.1.4.1.311.3.3.1"
-SIGNING_TIME = "1.2.840.113549.1.9.5"
-DIGESTS = {"1.3.14.3.2.26": ("SHA-1", hashlib.sha1), "2.16.840.1.101.3.4.2.1": ("SHA-256", hashlib.sha256)}
-# WIN_CERTIFICATE: revision 2.0, holding PKCS #7 signed data.
+TST_INFO = "1.2.840.113549.1.9.16.1.4"
+PE_IMAGE_DATA = "1.3.6.1.4.1.311.2.1.15"
+# WIN_CERTIFICATE: revision 2.0, holding PKCS #7 signed data; entries are padded to 8 bytes.
 REVISION_2 = 0x0200
 PKCS_SIGNED_DATA = 0x0002
+ALIGNMENT = 8
 
 
-class Missing(Exception):
-    """What the exe lacks, in the words of the one line that says so."""
+class SpcAttributeTypeAndOptionalValue(core.Sequence):
+    _fields = [("type", core.ObjectIdentifier), ("value", core.Any, {"optional": True})]
+
+
+class DigestInfo(core.Sequence):
+    _fields = [("digest_algorithm", algos.DigestAlgorithm), ("digest", core.OctetString)]
+
+
+class SpcIndirectDataContent(core.Sequence):
+    """What an Authenticode signature signs: the kind of file and its digest."""
+    _fields = [("data", SpcAttributeTypeAndOptionalValue), ("message_digest", DigestInfo)]
 
 
 def certificate_table(image: bytes) -> tuple:
     """The offset of the header's checksum, that of data directory 4, and the table's bytes."""
     if image[:2] != b"MZ":
-        raise Missing("is no PE file")
+        raise Refused("is no PE file")
     header = struct.unpack_from("<I", image, 0x3C)[0]
     if image[header : header + 4] != b"PE\0\0":
-        raise Missing("is no PE file")
+        raise Refused("is no PE file")
     optional = header + 24
     magic = struct.unpack_from("<H", image, optional)[0]
-    directories = optional + {0x10B: 96, 0x20B: 112}[magic]
-    entry = directories + 4 * 8
+    entry = optional + {0x10B: 96, 0x20B: 112}[magic] + 4 * 8
     offset, size = struct.unpack_from("<II", image, entry)
     if not size:
-        raise Missing("carries no signature: its certificate table is empty")
+        raise Refused("carries no signature: its certificate table is empty")
     if offset + size != len(image):
-        raise Missing("has bytes after its certificate table, which no signature covers")
-    return optional + 64, entry, image[offset : offset + size]
+        raise Refused("has bytes after its certificate table, which no signature covers")
+    return optional + 64, entry, image[offset:]
+
+
+def signed_data(table: bytes) -> cms.ContentInfo:
+    """The PKCS #7 signed data of the table's one entry; Windows reads no second entry, nor bytes
+    after the signed data but the zeros that pad the entry to 8 bytes, so neither may be there."""
+    length, revision, kind = struct.unpack_from("<IHH", table)
+    if revision != REVISION_2 or kind != PKCS_SIGNED_DATA or not 8 < length <= len(table):
+        raise Refused("carries a certificate table that holds no Authenticode signature")
+    end = -(-length // ALIGNMENT) * ALIGNMENT
+    after = table[end:]
+    if len(after) >= 8 and struct.unpack_from("<HH", after, 4) == (REVISION_2, PKCS_SIGNED_DATA):
+        raise Refused("carries a second entry in its certificate table")
+    info = cms.ContentInfo.load(table[8:length])
+    padding_bytes = table[8 + len(info.dump()):]
+    if len(table) != end or len(padding_bytes) >= ALIGNMENT or padding_bytes.strip(b"\0"):
+        raise Refused("carries bytes after the entry in its certificate table")
+    return info
 
 
 def file_digest(image: bytes, checksum: int, entry: int, table_size: int, digest) -> bytes:
@@ -57,117 +92,190 @@ def file_digest(image: bytes, checksum: int, entry: int, table_size: int, digest
     return digest(image[:checksum] + image[checksum + 4 : entry] + image[entry + 8 : end]).digest()
 
 
-def signed_data(content_info) -> list:
-    """The fields of the SignedData that a ContentInfo holds."""
-    kind, explicit = content_info.children()
-    if kind.oid() != SIGNED_DATA:
-        raise DerError("a ContentInfo of signed data was expected")
-    return one(explicit.contents).children()
+def values(attributes, name: str) -> list:
+    """The values of every attribute of that type."""
+    return [value for found in attributes or [] if found["type"].native == name for value in found["values"]]
 
 
-def attributes(value) -> dict:
-    """The values of a set of attributes, by their type."""
-    found = {}
-    for attribute in value.children():
-        kind, values = attribute.children()
-        found[kind.oid()] = values.children()
-    return found
+def single(found: list, missing: str, more: str):
+    """The one value found; what is wrong in the words of missing or more, otherwise."""
+    if len(found) != 1:
+        raise Refused(more if found else missing)
+    return found[0]
 
 
-def thumbprint_of_signer(certificates, issuer_and_serial) -> str:
-    issuer, serial = issuer_and_serial.children()
-    for certificate in certificates.children():
-        fields = certificate_fields(certificate)
-        if fields[0].encoding == serial.encoding and fields[2].encoding == issuer.encoding:
-            return hashlib.sha256(certificate.encoding).hexdigest().upper()
-    raise DerError("the signature holds no certificate of its signer")
+def signed(signer_info, name: str, subject: str):
+    """The one value of a signed attribute."""
+    label = name.replace("_", " ")
+    return single(values(signer_info["signed_attrs"], name), f"carries {subject} has no {label}",
+                  f"carries {subject} has more than one {label}")
 
 
-def signature(content_info) -> dict:
-    """What a signature says: its digest's name, the file digest it signed, its signer's
-    thumbprint and its unsigned attributes."""
-    fields = signed_data(content_info)
-    if fields[0].tag != INTEGER or fields[1].tag != SET:
-        raise DerError("the signed data is not laid out as Authenticode's")
-    content = fields[2].children()
-    if content[0].oid() != INDIRECT_DATA:
-        raise DerError("the signed content is no Authenticode digest of a file")
-    _, digest_info = one(content[1].contents).children()
-    algorithm, digest = digest_info.children()
-    certificates = next((f for f in fields[3:] if f.tag == 0xA0), None)
-    signers = fields[-1]
-    if signers.tag != SET or len(signers.children()) != 1 or certificates is None:
-        raise DerError("a signature has one signer and its certificates")
-    signer = signers.children()[0].children()
-    name = DIGESTS.get(algorithm.children()[0].oid(), ("an unknown digest", None))
-    unsigned = attributes(signer[-1]) if signer[-1].tag == 0xA1 else {}
-    if digest.tag != OCTET_STRING:
-        raise DerError("the file's digest is no octet string")
-    return {"digest": name, "signed": digest.contents, "signer": thumbprint_of_signer(certificates, signer[1]),
-            "unsigned": unsigned}
-
-
-def authenticode_time(values: list) -> str:
-    """The signing time of an Authenticode timestamp: a countersignature with the time signed."""
-    counter = values[0].children()
-    signed = attributes(next(f for f in counter if f.tag == 0xA0))
-    return signed[SIGNING_TIME][0].utc_text()
-
-
-def rfc3161_time(values: list) -> str:
-    """genTime of the TSTInfo that an RFC 3161 timestamp token signs."""
-    content = signed_data(values[0])[2].children()
-    info = one(one(content[1].contents).contents).children()
-    return info[4].utc_text()
-
-
-def check(exe: str, thumbprint: str, timestamped: bool) -> str:
-    image = Path(exe).read_bytes()
-    checksum, entry, table = certificate_table(image)
-    length, revision, kind = struct.unpack_from("<IHH", table)
-    if revision != REVISION_2 or kind != PKCS_SIGNED_DATA or length > len(table):
-        raise Missing("carries a certificate table that holds no Authenticode signature")
-    # The entry is padded to a multiple of eight bytes, with zeros after the signed data.
-    signed, end = value_at(table[:length], 8)
-    if table[end:length].strip(b"\0"):
-        raise Missing("carries bytes after its signature in the certificate table")
-    outer = signature(signed)
-    nested = outer["unsigned"].get(NESTED_SIGNATURE)
-    signatures = [("SHA-1", outer, COUNTER_SIGNATURE, "an Authenticode", authenticode_time)]
-    if outer["digest"][0] != "SHA-1":
-        raise Missing(f"carries a first signature with {outer['digest'][0]}, not SHA-1")
-    if not nested or len(nested) != 1:
-        raise Missing("carries a SHA-1 signature but no SHA-256 signature nested in it")
-    signatures.append(("SHA-256", signature(nested[0]), RFC3161_TIMESTAMP, "an RFC 3161", rfc3161_time))
-    found = []
-    for wanted, sig, timestamp, kind_of_timestamp, when in signatures:
-        name, digest = sig["digest"]
-        if name != wanted:
-            raise Missing(f"carries a nested signature with {name}, not {wanted}")
-        if sig["signed"] != file_digest(image, checksum, entry, len(table), digest):
-            raise Missing(f"carries a {name} signature made for other bytes than its own")
-        if sig["signer"] != thumbprint.upper():
-            raise Missing(f"carries a {name} signature by a certificate other than {thumbprint}")
-        if timestamp in sig["unsigned"]:
-            found.append(f"a {name} signature timestamped {when(sig['unsigned'][timestamp])}")
-        elif timestamped:
-            raise Missing(f"carries a {name} signature without {kind_of_timestamp} timestamp")
-        else:
-            found.append(f"a {name} signature without a timestamp")
-    return " and, nested, ".join(found)
-
-
-def main(*args: str) -> None:
-    timestamped = args[0] == "--timestamped"
-    exe, thumbprint = args[1:] if timestamped else args
+def verify(signer_info, certificates, content: bytes, content_type: str, subject: str, mismatch: str) -> x509.Certificate:
+    """The certificate that made signer_info over content, once its RSA value verifies. subject
+    begins each reason: "a SHA-1 signature that", "a SHA-1 signature whose timestamp"."""
+    sid = signer_info["sid"]
+    if sid.name != "issuer_and_serial_number":
+        raise Refused(f"carries {subject} names its signer otherwise than by issuer and serial number")
+    issuer, serial = sid.chosen["issuer"].dump(), sid.chosen["serial_number"].native
+    signers = [c.chosen for c in certificates or [] if c.name == "certificate"
+               and c.chosen.issuer.dump() == issuer and c.chosen.serial_number == serial]
+    if len(signers) != 1:
+        raise Refused(f"carries {subject} holds no certificate of its signer")
+    algorithm = signer_info["digest_algorithm"]["algorithm"].native
+    if algorithm not in HASHES:
+        raise Refused(f"carries {subject} uses a digest that Windows does not take ({algorithm})")
+    _, digest, hash_class = HASHES[algorithm]
+    if content_type and signed(signer_info, "content_type", subject).dotted != content_type:
+        raise Refused(f"carries {subject} signs another kind of content")
+    if signed(signer_info, "message_digest", subject).native != digest(content).digest():
+        raise Refused(f"carries {subject} {mismatch}")
+    key = serialization.load_der_public_key(signers[0].public_key.dump())
+    if signer_info["signature_algorithm"].signature_algo != "rsassa_pkcs1v15" or not isinstance(key, rsa.RSAPublicKey):
+        raise Refused(f"carries {subject} is no RSA signature, the only kind that every Windows verifies")
+    # What is signed is the DER of the signed attributes as a SET, not as the [0] they are kept in.
     try:
-        found = check(exe, thumbprint, timestamped)
-    except Missing as missing:
-        sys.exit(f"dist: the signed CertSetup.exe {missing}; no package written")
-    except (DerError, ValueError, IndexError, KeyError, StopIteration, struct.error) as error:
+        key.verify(signer_info["signature"].native, b"\x31" + signer_info["signed_attrs"].dump()[1:],
+                   padding.PKCS1v15(), hash_class())
+    except InvalidSignature:
+        raise Refused(f"carries {subject} does not verify against its certificate") from None
+    return signers[0]
+
+
+def chain(certificate: x509.Certificate, certificates, roots: str, purpose: str, subject: str) -> None:
+    """Refused unless OpenSSL builds the certificate's chain, through the signature's other
+    certificates, to one of roots, or to the system's trusted roots when roots is empty."""
+    with tempfile.TemporaryDirectory() as folder:
+        leaf, others = Path(folder, "leaf.pem"), Path(folder, "others.pem")
+        leaf.write_bytes(pem.armor("CERTIFICATE", certificate.dump()))
+        others.write_bytes(b"".join(pem.armor("CERTIFICATE", c.chosen.dump()) for c in certificates
+                                    if c.name == "certificate" and c.chosen.dump() != certificate.dump()))
+        anchors = ["-CAfile", roots, "-no-CApath", "-no-CAstore"] if roots else []
+        untrusted = ["-untrusted", str(others)] if others.stat().st_size else []
+        checked = subprocess.run(["openssl", "verify", *anchors, "-partial_chain", "-purpose", purpose,
+                                  *untrusted, str(leaf)], capture_output=True, text=True, timeout=60, check=False)
+    if checked.returncode != 0 or checked.stdout.strip() != f"{leaf}: OK":
+        reason = next((line for line in checked.stderr.splitlines() if line.startswith("error ")), checked.stderr.strip())
+        raise Refused(f"carries {subject} is made by a certificate that does not chain to {roots or 'the system trusted roots'}"
+                      f" ({reason.removeprefix('error ')})")
+
+
+def only_unsigned(signer_info, allowed: tuple, what: str) -> None:
+    for found in signer_info["unsigned_attrs"] or []:
+        if found["type"].native not in allowed:
+            raise Refused(f"carries {what} with an unsigned attribute that Windows does not expect ({found['type'].dotted})")
+
+
+def signed_content(info: cms.ContentInfo):
+    if info["content_type"].native != "signed_data":
+        raise Refused("carries a signature that is no PKCS #7 signed data")
+    return info["content"]
+
+
+class Checker:
+    """The signatures of one exe, for the certificate that the guide names."""
+
+    def __init__(self, image: bytes, signer: bytes, roots: str, timestamp_roots: str):
+        self.image, self.signer, self.roots, self.timestamp_roots = image, signer, roots, timestamp_roots
+        self.checksum, self.entry, table = certificate_table(image)
+        self.table_size = len(table)
+        self.outer = signed_content(signed_data(table))
+
+    def signature(self, content, wanted: str):
+        """The SignerInfo of one Authenticode signature, once all of it verifies."""
+        what = f"a {wanted} signature"
+        if len(content["signer_infos"]) != 1:
+            raise Refused(f"carries {what} with {len(content['signer_infos'])} signers, not one")
+        signer_info = content["signer_infos"][0]
+        algorithm = signer_info["digest_algorithm"]["algorithm"].native
+        name = HASHES.get(algorithm, (algorithm,))[0]
+        if name != wanted:
+            raise Refused(f"carries a {'first' if wanted == 'SHA-1' else 'nested'} signature with {name}, not {wanted}")
+        encapsulated = content["encap_content_info"]
+        if encapsulated["content_type"].dotted != INDIRECT_DATA:
+            raise Refused(f"carries {what} of no Authenticode digest of a file")
+        indirect = encapsulated["content"].parse(SpcIndirectDataContent)
+        file = indirect["message_digest"]
+        if (indirect["data"]["type"].dotted != PE_IMAGE_DATA or file["digest_algorithm"]["algorithm"].native != algorithm
+                or file["digest"].native != file_digest(self.image, self.checksum, self.entry, self.table_size,
+                                                        HASHES[algorithm][1])):
+            raise Refused(f"carries {what} made for other bytes than its own")
+        # Authenticode signs the content's value, without its tag and length.
+        certificate = verify(signer_info, content["certificates"], indirect.contents, INDIRECT_DATA, f"{what} that",
+                             "does not sign the file digest it holds")
+        if certificate.dump() != self.signer:
+            raise Refused(f"carries {what} by a certificate other than the one the guide names"
+                          f" ({hashlib.sha256(self.signer).hexdigest().upper()})")
+        usage = certificate.extended_key_usage_value
+        if "code_signing" not in (usage.native if usage else []):
+            raise Refused(f"carries {what} whose certificate is not for code signing")
+        chain(certificate, content["certificates"], self.roots, "any", f"{what} that")
+        return signer_info
+
+    def authenticode_timestamp(self, signer_info) -> str:
+        """The time of the SHA-1 signature's timestamp, a countersignature, once it verifies."""
+        subject = "a SHA-1 signature whose timestamp"
+        stamp = single(values(signer_info["unsigned_attrs"], "counter_signature"),
+                       "carries a SHA-1 signature without an Authenticode timestamp",
+                       "carries a SHA-1 signature with more than one Authenticode timestamp")
+        # The timestamp server's certificates travel with the signature's own.
+        certificates = self.outer["certificates"]
+        certificate = verify(stamp, certificates, signer_info["signature"].native, "", subject, "stamps another signature")
+        chain(certificate, certificates, self.timestamp_roots, "timestampsign", subject)
+        return f"{signed(stamp, 'signing_time', subject).native:%Y-%m-%d %H:%M:%S} UTC"
+
+    def rfc3161_timestamp(self, signer_info) -> str:
+        """genTime of the SHA-256 signature's RFC 3161 timestamp token, once it verifies."""
+        subject = "a SHA-256 signature whose timestamp"
+        token = signed_content(single(values(signer_info["unsigned_attrs"], "microsoft_time_stamp_token"),
+                                      "carries a SHA-256 signature without an RFC 3161 timestamp",
+                                      "carries a SHA-256 signature with more than one RFC 3161 timestamp"))
+        if len(token["signer_infos"]) != 1 or token["encap_content_info"]["content_type"].native != "tst_info":
+            raise Refused(f"carries {subject} is no RFC 3161 timestamp token with one signer")
+        encoded = token["encap_content_info"]["content"].contents
+        info = tsp.TSTInfo.load(encoded, strict=True)
+        certificate = verify(token["signer_infos"][0], token["certificates"], encoded, TST_INFO, subject,
+                             "does not sign the time it holds")
+        imprint = info["message_imprint"]
+        algorithm = imprint["hash_algorithm"]["algorithm"].native
+        if algorithm not in HASHES or imprint["hashed_message"].native != HASHES[algorithm][1](
+                signer_info["signature"].native).digest():
+            raise Refused(f"carries {subject} stamps another signature")
+        chain(certificate, token["certificates"], self.timestamp_roots, "timestampsign", subject)
+        return f"{info['gen_time'].native:%Y-%m-%d %H:%M:%S} UTC"
+
+    def check(self) -> str:
+        outer = self.signature(self.outer, "SHA-1")
+        only_unsigned(outer, ("counter_signature", "microsoft_nested_signature"), "a SHA-1 signature")
+        first = self.authenticode_timestamp(outer)
+        nested = single(values(outer["unsigned_attrs"], "microsoft_nested_signature"),
+                        "carries a SHA-1 signature but no SHA-256 signature nested in it",
+                        "carries more than one signature nested in its SHA-1 signature")
+        nested = self.signature(signed_content(nested), "SHA-256")
+        only_unsigned(nested, ("microsoft_time_stamp_token",), "a SHA-256 signature")
+        second = self.rfc3161_timestamp(nested)
+        return f"a SHA-1 signature timestamped {first} and, nested, a SHA-256 signature timestamped {second}"
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--roots", default="")
+    parser.add_argument("--timestamp-roots", default="")
+    parser.add_argument("exe")
+    parser.add_argument("signer")
+    parser.add_argument("signer_out")
+    args = parser.parse_args()
+    try:
+        _, _, signer = pem.unarmor(Path(args.signer).read_bytes())
+        found = Checker(Path(args.exe).read_bytes(), signer, args.roots, args.timestamp_roots).check()
+        lines = signer_lines(signer)
+    except Refused as refused:
+        sys.exit(f"dist: the signed CertSetup.exe {refused}; no package written")
+    except (ValueError, TypeError, KeyError, IndexError, struct.error) as error:
         sys.exit(f"dist: the signed CertSetup.exe carries a signature that cannot be read ({error}); no package written")
-    print(f"dist: CertSetup.exe carries {found}")
+    Path(args.signer_out).write_text(lines, encoding="utf-8")
+    print(f"dist: CertSetup.exe carries {found}, each verified")
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:])
+    main()

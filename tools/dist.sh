@@ -3,8 +3,8 @@
 # under the folder CertSetup-<version>/, signing and timestamping the exe first when SIGN_PFX or
 # SIGN_PKCS11_MODULE says where the code-signing key is; an unsigned package says so in its name,
 # CertSetup-<version>-unsigned. The guide gets the organisation's details from docs/deployment.txt
-# (or the file DEPLOYMENT names) and what the IT desk checks of the signer, or the passages for an
-# unsigned exe. With --release (make release) the package is one to hand out as it is, or none: the
+# (or the file DEPLOYMENT names) and what the IT desk checks of the signer, as verified in the signed
+# exe, or the passages for an unsigned exe. With --release (make release) the package is one to hand out as it is, or none: the
 # exe signed twice and timestamped, as read back from it, and no sample value in the guide. Every
 # setting comes in the environment, as a value. Nothing is left in place of the package when a step
 # fails.
@@ -36,7 +36,8 @@ if [ -z "$signing" ]; then
   # Any other signing setting means a signed package was wanted and SIGN_PFX or SIGN_PKCS11_MODULE
   # was left out or misspelt; packing unsigned then would ship what nobody asked for.
   given=()
-  for setting in SIGN_PASSWORD_FILE SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_PKCS11_ENGINE SIGN_TIMESTAMP_URL; do
+  for setting in SIGN_PASSWORD_FILE SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_PKCS11_ENGINE SIGN_TIMESTAMP_URL \
+    SIGN_ROOTS SIGN_TIMESTAMP_ROOTS; do
     if [ -n "${!setting:-}" ]; then given+=("$setting"); fi
   done
   [ ${#given[@]} -eq 0 ] || refuse "signing failed: ${given[*]} given, but neither SIGN_PFX (a key in a file) nor" \
@@ -57,13 +58,13 @@ packed=$exe
 signer=()
 if [ -n "$signing" ]; then
   packed=$work/CertSetup.exe
-  tools/sign-exe.sh "$exe" "$packed" "$work/signer.txt"
+  tools/sign-exe.sh "$exe" "$packed" "$work/signer.pem"
+  # Read back from the exe's certificate table, and verified: a signing tool that only copies its
+  # input, drops a signature or a timestamp, or grafts one, must not give a package called signed.
+  # The guide's details of the signer come from the certificate whose signatures verified.
+  tools/check_signatures.py ${SIGN_ROOTS:+--roots "$SIGN_ROOTS"} \
+    ${SIGN_TIMESTAMP_ROOTS:+--timestamp-roots "$SIGN_TIMESTAMP_ROOTS"} "$packed" "$work/signer.pem" "$work/signer.txt"
   signer=("$work/signer.txt")
-  # What went into the exe, read back from its certificate table: a signing tool that only copies
-  # its input, or drops a signature or a timestamp, must not give a package that the guide calls
-  # signed.
-  python3 tools/check_signatures.py --timestamped "$packed" \
-    "$(sed -n 's/^signer\.sha256 = //p' "$work/signer.txt")"
 else
   echo "dist: neither SIGN_PFX nor SIGN_PKCS11_MODULE given, so CertSetup.exe goes into the package unsigned"
 fi

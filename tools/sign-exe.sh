@@ -8,7 +8,8 @@
 # handed to each tool through a pipe, so it appears on no command line, in no environment and in no
 # other file. SIGN_TIMESTAMP_URL names the timestamp server: an Authenticode timestamp for the SHA-1
 # signature, which is what the older Windows read, and an RFC 3161 one for the SHA-256 signature. $3
-# gets what the guide tells of the signer's certificate (tools/signer_certificate.py).
+# gets the signer's certificate, which the check of the signatures (tools/check_signatures.py) wants
+# them made by.
 # The caller's shell settings must not reach the secret: BASH_ENV (a file with set -x in it puts the
 # secret in the log), SHELLOPTS (allexport puts it in every tool's environment), BASHOPTS and exported
 # functions. In privileged mode bash takes none of them, so the script starts again in it, before it
@@ -81,9 +82,9 @@ openssl x509 -noout -checkend 0 <<<"$cert" >/dev/null ||
   fail "the certificate of $signer expired on $(openssl x509 -noout -enddate <<<"$cert" | sed 's/^notAfter=//')"
 openssl x509 -noout -ext extendedKeyUsage <<<"$cert" 2>/dev/null | grep -q 'Code Signing' ||
   fail "the certificate of $signer is not for code signing"
-# The publisher that the guide names, its thumbprints and dates, read from the certificate as data;
-# a subject that Windows would not show as the guide could stops here, before the key is used.
-python3 "$(dirname "$0")/signer_certificate.py" <<<"$cert" >"$signer_file"
+# A subject that Windows would not show as the guide could stops here, before the key is used.
+"$(dirname "$0")/signer_certificate.py" <<<"$cert" >/dev/null
+printf '%s\n' "$cert" >"$signer_file"
 
 trap 'rm -f "$out.sha1"' EXIT
 sign() {  # $1: the file to sign, $2: the signed file, then the digest and timestamp options

@@ -3,16 +3,17 @@
 # make dist with a throwaway CA, the key once in a .pfx and once on a SoftHSM2 token: each way, the
 # packed exe carries a SHA-1 signature with an Authenticode timestamp and a nested SHA-256 one with
 # an RFC 3161 timestamp (from a local server that answers both kinds), which all verify against that
-# CA, and it still starts. The package's guide names the publisher as Windows shows it, the
-# certificate's CN rather than its O. A wrong password or PIN, a certificate for another use, an
-# expired one, one not valid yet and no timestamp server each stop make dist with the reason and
-# leave no package, either way. The password or PIN is the first line
+# CA, or against the signer's own certificate, and it still starts. The package's guide names the
+# publisher as Windows shows it, the certificate's CN rather than its O. A wrong password or PIN, a
+# certificate for another use, an expired one, one not valid yet, no timestamp server, and a chain
+# to other roots each stop make dist with the reason and leave no package, either way. The password or PIN is the first line
 # of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
 # make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release gives a
 # package whose guide holds the certificate's thumbprints and dates, its settings passed on as given;
 # without a key, a timestamp server or filled details, or with a signing tool that signs nothing, it
-# fails in one line and leaves no package, whatever setting would switch that off. The signatures as
-# read back from the exe, and the publisher of odd subjects, each have a table of their own. No
+# fails in one line and leaves no package, whatever setting would switch that off; so does a signing
+# tool that gives an exe signed wrongly or crafted from a genuine one. The publisher of odd subjects
+# has a table of its own. No
 # password or PIN shows up in any output or in the environment of any tool, whatever shell settings
 # the caller's environment holds, and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
@@ -73,6 +74,10 @@ certify signing signer codeSigning "-1 hour" "+2 days"
 certify client signer clientAuth "-1 hour" "+2 days"
 certify expired signer codeSigning "-3 days" "-1 day"
 certify future signer codeSigning "+1 day" "+3 days"
+# Another signer, whose signatures the crafted exes below borrow.
+openssl req -newkey rsa:2048 -nodes -subj "/CN=CertSetup test other signer" -keyout "$pki/other.key" \
+  -out "$pki/other.csr" 2>/dev/null
+certify other other codeSigning "-1 hour" "+2 days"
 
 tsa=$tmp/tsa
 mkdir "$tsa"
@@ -102,8 +107,8 @@ for tool in openssl osslsigncode grep sed head date; do
   chmod +x "$spies/$tool"
 done
 
-# The timestamp server, without which make dist does not sign.
-anchored=(SIGN_TIMESTAMP_URL="$tsa_url")
+# The timestamp server, and the roots that the signer's and the timestamps' chains must end at.
+anchored=(SIGN_TIMESTAMP_URL="$tsa_url" SIGN_ROOTS="$pki/ca.pem" SIGN_TIMESTAMP_ROOTS="$pki/ca.pem")
 settings() {  # $1: file, token or none, $2: the certificate, $3: the password or PIN file; sets sign
   sign=()
   case $1 in
@@ -149,11 +154,12 @@ names_the_publisher() {
 }
 timestamped="0 SHA1 0 timestamped 1 SHA256 1 timestamped"
 # From the file and from the token, then the same secrets with a line end of Windows, a byte-order
-# mark or a second line.
-while IFS='|' read -r -u 3 way secret; do
+# mark or a second line; the signer's chain ends at the CA, or at the signer's own certificate, as
+# for an in-house one that the desk trusts as it is.
+while IFS='|' read -r -u 3 way secret roots; do
   out=$tmp/$way-signing-$secret
   rm -f "$tsa/requests"
-  if ! dist "$way" signing "$secret"; then
+  if ! dist "$way" signing "$secret" SIGN_ROOTS="$pki/$roots.pem"; then
     fail "make dist signing from a $way ($secret)" "$out.log"
     continue
   fi
@@ -174,12 +180,12 @@ while IFS='|' read -r -u 3 way secret; do
   check "signed from a $way ($secret): the exe starts and shows its main dialog under Wine" -- \
     timeout 120 tools/with-display.sh tests/release/shows-main-dialog.sh "$exe"
 done 3<<'EOF'
-file|password
-token|pin
-file|password-crlf
-file|password-bom
-file|password-two-lines
-token|pin-crlf
+file|password|ca
+token|pin|signing
+file|password-crlf|ca
+file|password-bom|ca
+file|password-two-lines|ca
+token|pin-crlf|ca
 EOF
 
 # $1: the reason make dist must give, then as for dist.
@@ -187,7 +193,7 @@ stops_signing_with() { make_fails dist "${@:2}" && grep -q "^dist: .*$1" "$out.l
 # way | certificate | secret | what | the reason make dist must give | more of make's arguments
 while IFS='|' read -r -u 3 way cert secret what reason more; do
   out=$tmp/$way-$cert-$secret-${what// /-}
-  read -r -a more <<<"$more"
+  read -r -a more <<<"${more//PKI/$pki}"
   check "from a $way, $what stops make dist with the reason" "$out.log" -- \
     stops_signing_with "$reason" "$way" "$cert" "$secret" "${more[@]}"
   check "from a $way, $what leaves no package" -- [ -z "$(ls -A "$out")" ]
@@ -202,10 +208,12 @@ token|expired|pin|an expired certificate|expired on
 token|future|pin|a certificate not valid yet|is not valid before
 file|signing|password-empty|a password file whose first line is empty|the first line of .* is empty
 token|signing|pin-empty|a PIN file whose first line is empty|the first line of .* is empty
-file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX=
-token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
-file|signing|password|SIGN_TIMESTAMP_URL alone|SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX= SIGN_PASSWORD_FILE=
+file|signing|password|SIGN_PFX left out|SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL SIGN_ROOTS SIGN_TIMESTAMP_ROOTS given, but neither SIGN_PFX|SIGN_PFX=
+token|signing|pin|SIGN_PKCS11_MODULE left out|SIGN_KEY SIGN_CERTS SIGN_PIN_FILE SIGN_TIMESTAMP_URL SIGN_ROOTS SIGN_TIMESTAMP_ROOTS given, but neither SIGN_PFX|SIGN_PKCS11_MODULE=
+file|signing|password|SIGN_TIMESTAMP_URL alone|SIGN_TIMESTAMP_URL given, but neither SIGN_PFX|SIGN_PFX= SIGN_PASSWORD_FILE= SIGN_ROOTS= SIGN_TIMESTAMP_ROOTS=
 file|signing|password|no timestamp server|make dist timestamps the signatures, but SIGN_TIMESTAMP_URL names no timestamp server|SIGN_TIMESTAMP_URL=
+token|signing|pin|a signer whose chain ends at other roots|SHA-1 signature that is made by a certificate that does not chain to .*tsa.pem|SIGN_ROOTS=PKI/tsa.pem
+file|signing|password|timestamps whose chain ends at other roots|SHA-1 signature whose timestamp is made by a certificate that does not chain to .*signing.pem|SIGN_TIMESTAMP_ROOTS=PKI/signing.pem
 EOF
 out=$tmp/token-pin-in-uri
 pin_in_uri_refused() {
@@ -225,13 +233,14 @@ printf 'contact.hours = 平日 9:00～17:00\npaste.target = 「証明書」欄\n
 printf 'password.entry = 製品の初回起動時の画面\n' >>"$filled"
 keys="$tmp/keys \$HOME \`touch spliced\`"
 mkdir "$keys"
-cp "$pki/signing.pfx" "$pki/password" "$filled" "$keys/"
+cp "$pki/signing.pfx" "$pki/password" "$pki/ca.pem" "$filled" "$keys/"
 out=$tmp/release
 mkdir "$out"
 touch "$out/CertSetup-$version-unsigned.zip" "$out/CertSetup-$version-unsigned.zip.sha256"
 released() {
   goal=release dist none "" "" SIGN_PFX="$keys/signing.pfx" SIGN_PASSWORD_FILE="$keys/password" \
-    SIGN_TIMESTAMP_URL="$tsa_url" DEPLOYMENT="$keys/deployment.txt"
+    SIGN_TIMESTAMP_URL="$tsa_url" SIGN_ROOTS="$keys/ca.pem" SIGN_TIMESTAMP_ROOTS="$keys/ca.pem" \
+    DEPLOYMENT="$keys/deployment.txt"
 }
 if released; then
   pass "make release with a key, a timestamp server and filled details gives the package"
@@ -246,7 +255,8 @@ check "make release leaves the signed package alone, the unsigned one gone, and 
   only_the_signed_package
 unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked" || true  # a missing zip has failed above
 unpacked=$out.unpacked/CertSetup-$version
-verify "$unpacked/CertSetup.exe"
+genuine=$unpacked/CertSetup.exe
+verify "$genuine"
 check "the released exe verifies against the CA and shows both signatures timestamped" "$out.verify" -- \
   verified_as "$timestamped"
 fingerprint() { openssl x509 -in "$pki/signing.pem" -noout -fingerprint "-$1" | sed 's/.*=//; s/://g'; }  # $1: the digest
@@ -262,23 +272,62 @@ names_the_certificate() {
 check "the released guide gives the certificate's thumbprints and dates as openssl reads them, and the details" -- \
   names_the_certificate
 
-# Each refusal of make release: the reason in one line, exit 2, and no package.
-copier=$tmp/copier
-mkdir "$copier"
-cat >"$copier/osslsigncode" <<'EOF'
-#!/bin/sh
-# Copies -in to -out and says it signed.
-while [ $# -gt 0 ]; do
-  case $1 in -in) in=$2 ;; -out) out=$2 ;; esac
-  shift
+# Signing tools that sign nothing, or that give an exe of their own ($FORGED) whatever they are asked.
+stand_in() {  # $1: the folder, $2: the lines of its osslsigncode after the first
+  mkdir "$tmp/$1"
+  printf '#!/bin/sh\n%s\n' "$2" >"$tmp/$1/osslsigncode"
+  chmod +x "$tmp/$1/osslsigncode"
+}
+# shellcheck disable=SC2016 # the stand-ins' own lines, expanded when they run
+{
+  stand_in copier 'while [ $# -gt 0 ]; do case $1 in -in) in=$2 ;; -out) out=$2 ;; esac; shift; done
+cp "$in" "$out" && echo Succeeded'
+  stand_in forger 'while [ $# -gt 0 ]; do case $1 in -out) out=$2 ;; esac; shift; done
+cp "$FORGED" "$out" && echo Succeeded'
+}
+
+# Exes that a signing tool could give in place of a genuine one: made by osslsigncode in ways that
+# Windows would not take, and crafted from the genuine release (tests/release/crafted_exe.py) with
+# the signatures of an older release (the same key, other bytes) or of another signer.
+unsigned=$BUILD/win32/CertSetup.exe
+cp "$unsigned" "$tmp/older-unsigned.exe"
+printf 'X' | dd of="$tmp/older-unsigned.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
+forged=$tmp/forged
+mkdir "$forged"
+signed() {  # $1: the file it gives, $2: the exe to sign, $3: the key, then osslsigncode's options
+  timeout 60 osslsigncode sign -pkcs12 "$pki/$3.pfx" -pass "$(<"$pki/password")" -n CertSetup "${@:4}" \
+    -in "$2" -out "$forged/$1.exe" >/dev/null
+}
+cp "$genuine" "$forged/altered.exe"
+printf 'X' | dd of="$forged/altered.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
+signed sha1 "$unsigned" signing -h sha1 -t "$tsa_url"
+signed sha256 "$unsigned" signing -h sha256 -ts "$tsa_url"
+signed unstamped-sha1 "$unsigned" signing -h sha1
+signed unstamped "$forged/unstamped-sha1.exe" signing -nest -h sha256
+signed half-stamped-nested "$forged/sha1.exe" signing -nest -h sha256
+signed other-sha1 "$unsigned" other -h sha1 -t "$tsa_url"
+signed other "$forged/other-sha1.exe" other -nest -h sha256 -ts "$tsa_url"
+signed older-sha1 "$tmp/older-unsigned.exe" signing -h sha1 -t "$tsa_url"
+signed older "$forged/older-sha1.exe" signing -nest -h sha256 -ts "$tsa_url"
+crafted() {  # $1: the case, $2: the exe it borrows from
+  tests/release/crafted_exe.py "$1" "$genuine" "$forged/$2.exe" "$forged/$1.exe"
+}
+for case in sha1-value-flipped sha256-value-flipped countersignature-value-flipped rfc3161-imprint-changed \
+  second-entry-by-another-signer 4-kib-after-the-entry 1-mib-of-zeros-after-the-entry \
+  second-nested-signature-by-another-signer; do
+  crafted "$case" other
 done
-cp "$in" "$out" && echo Succeeded
-EOF
-chmod +x "$copier/osslsigncode"
+for case in older-signatures-with-new-digests both-timestamps-from-another-release rfc3161-timestamp-from-another-release; do
+  crafted "$case" older
+done
+
+# Each refusal of make release: the reason in one line, exit 2, and no package.
 refused_release() {  # $1: the reason, then make's arguments
   goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] && [ -z "$(ls -A "$out")" ]
 }
 key="SIGN_PFX=$pki/signing.pfx SIGN_PASSWORD_FILE=$pki/password"
+full="$key SIGN_TIMESTAMP_URL=$tsa_url SIGN_ROOTS=$pki/ca.pem SIGN_TIMESTAMP_ROOTS=$pki/ca.pem DEPLOYMENT=$filled"
+read -r -a full_settings <<<"$full"
 # what | make's environment | the reason | make's arguments
 while IFS='|' read -r -u 3 what settings reason more; do
   out=$tmp/release-with-${what// /-}
@@ -291,50 +340,46 @@ no signing setting||dist: make release signs the exe, but neither SIGN_PFX|
 SIGN_PFX_FILE in place of SIGN_PFX||dist: make release signs the exe, but neither SIGN_PFX|SIGN_PFX_FILE=signing.pfx
 REQUIRE_SIGNATURE= on the command line||dist: make release signs the exe, but neither SIGN_PFX|REQUIRE_SIGNATURE=
 REQUIRE_SIGNATURE= in MAKEFLAGS|MAKEFLAGS=REQUIRE_SIGNATURE=|dist: make release signs the exe, but neither SIGN_PFX|
-make -i||make release does not run with -i|-i $key SIGN_TIMESTAMP_URL=$tsa_url DEPLOYMENT=$filled
+make -i||make release does not run with -i|-i $full
 no timestamp server||dist: make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no|$key DEPLOYMENT=$filled
-the sample details||dist: make release packs no sample value, but docs/deployment.txt still holds those of contact.name|$key SIGN_TIMESTAMP_URL=$tsa_url
-an osslsigncode that only copies|PATH=$copier:$PATH|dist: the signed CertSetup.exe carries no signature|$key SIGN_TIMESTAMP_URL=$tsa_url DEPLOYMENT=$filled
+the sample details||dist: make release packs no sample value, but docs/deployment.txt still holds those of contact.name|${full% DEPLOYMENT=*}
+an osslsigncode that only copies|PATH=$tmp/copier:$PATH|dist: the signed CertSetup.exe carries no signature|$full
+EOF
+
+# Each exe that a signing tool could give in place of the genuine one.
+# the exe | what is wrong with it, in the words of make release
+while IFS='|' read -r -u 3 exe reason; do
+  out=$tmp/release-forged-$exe
+  mkdir "$out"
+  environment=(PATH="$tmp/forger:$PATH" FORGED="$forged/$exe.exe")
+  check "make release with an osslsigncode that gives $exe.exe fails, saying it $reason" "$out.log" -- \
+    refused_release "dist: the signed CertSetup.exe $reason; no package written" "${full_settings[@]}"
+done 3<<'EOF'
+sha1|carries a SHA-1 signature but no SHA-256 signature nested in it
+sha256|carries a first signature with SHA-256, not SHA-1
+unstamped|carries a SHA-1 signature without an Authenticode timestamp
+half-stamped-nested|carries a SHA-256 signature without an RFC 3161 timestamp
+altered|carries a SHA-1 signature made for other bytes than its own
+other|carries a SHA-1 signature by a certificate other than the one the guide names (.*)
+sha1-value-flipped|carries a SHA-1 signature that does not verify against its certificate
+sha256-value-flipped|carries a SHA-256 signature that does not verify against its certificate
+older-signatures-with-new-digests|carries a SHA-1 signature that does not sign the file digest it holds
+countersignature-value-flipped|carries a SHA-1 signature whose timestamp does not verify against its certificate
+rfc3161-imprint-changed|carries a SHA-256 signature whose timestamp does not sign the time it holds
+both-timestamps-from-another-release|carries a SHA-1 signature whose timestamp stamps another signature
+rfc3161-timestamp-from-another-release|carries a SHA-256 signature whose timestamp stamps another signature
+second-entry-by-another-signer|carries a second entry in its certificate table
+4-kib-after-the-entry|carries bytes after the entry in its certificate table
+1-mib-of-zeros-after-the-entry|carries bytes after the entry in its certificate table
+second-nested-signature-by-another-signer|carries more than one signature nested in its SHA-1 signature
 EOF
 environment=()
-
-# The signatures as read back from the exe, against what osslsigncode can be made to give.
-signed() {  # $1: the file it gives, $2: the exe to sign, then osslsigncode's options
-  timeout 60 osslsigncode sign -pkcs12 "$pki/signing.pfx" -pass "$(<"$pki/password")" -n CertSetup "${@:3}" \
-    -in "$2" -out "$tmp/$1.exe" >/dev/null
-}
-signed sha1 "$BUILD/win32/CertSetup.exe" -h sha1
-signed sha256 "$BUILD/win32/CertSetup.exe" -h sha256
-signed unstamped "$tmp/sha1.exe" -nest -h sha256
-signed half-stamped "$tmp/sha1.exe" -h sha1 -t "$tsa_url"
-signed half-stamped-nested "$tmp/half-stamped.exe" -nest -h sha256
-cp "$unpacked/CertSetup.exe" "$tmp/altered.exe"
-printf 'X' | dd of="$tmp/altered.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
-refuses_exe() {  # $1: the reason, then the arguments of check_signatures.py
-  not python3 tools/check_signatures.py "${@:2}" >"$tmp/checked.log" 2>&1 &&
-    grep -q "^dist: the signed CertSetup.exe $1" "$tmp/checked.log"
-}
-signer=$(fingerprint sha256)
-other=$(openssl x509 -in "$pki/tsa.pem" -outform DER | sha256sum | cut -c1-64)
-# what | the exe | the reason | --timestamped, when it is asked for | the thumbprint, when not the signer's
-while IFS='|' read -r -u 3 what exe reason timestamped thumbprint; do
-  check "the check of the signatures refuses $what" "$tmp/checked.log" -- \
-    refuses_exe "$reason" ${timestamped:+"$timestamped"} "$exe" "${thumbprint:-$signer}"
-done 3<<EOF
-an unsigned exe|$BUILD/win32/CertSetup.exe|carries no signature||
-a SHA-1 signature alone|$tmp/sha1.exe|carries a SHA-1 signature but no SHA-256 signature nested||
-a SHA-256 signature first|$tmp/sha256.exe|carries a first signature with SHA-256, not SHA-1||
-signatures without timestamps|$tmp/unstamped.exe|carries a SHA-1 signature without an Authenticode timestamp|--timestamped|
-a nested signature without a timestamp|$tmp/half-stamped-nested.exe|carries a SHA-256 signature without an RFC 3161|--timestamped|
-an exe changed after signing|$tmp/altered.exe|carries a SHA-1 signature made for other bytes||
-another signer than the guide names|$unpacked/CertSetup.exe|carries a SHA-1 signature by a certificate other than||$other
-EOF
 
 # The publisher as Windows shows it, of subjects whose text from openssl would name another, or none.
 publisher_of() {  # $1: the subject, as openssl req -subj takes it; $2: what signer_certificate.py must write
   openssl req -x509 -utf8 -multivalue-rdn -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "$1" \
     -keyout "$tmp/subject.key" -out "$tmp/subject.pem" 2>/dev/null &&
-    { python3 tools/signer_certificate.py <"$tmp/subject.pem" >"$tmp/subject.txt" 2>&1 || true; } &&
+    { tools/signer_certificate.py <"$tmp/subject.pem" >"$tmp/subject.txt" 2>&1 || true; } &&
     grep -qF "$2" "$tmp/subject.txt"
 }
 while IFS='|' read -r -u 3 what subject expected; do
