@@ -9,7 +9,8 @@ In the template, {{name}} stands for a value, and {{#signed}}...{{/signed}} and
 {{#unsigned}}...{{/unsigned}} hold the passages of one kind of package. DETAILS holds one
 "name = value" a line (UTF-8, LF or CRLF, a byte-order mark allowed; # starts a comment line). A
 value with 〔 or 〕 in it is a sample, or what is left of one: one line says which are still samples,
-and with --release (make release) they stop it.
+and with --release (make release) they stop it. SIGNER gives the publisher and the signer. values,
+and nothing else.
 Usage: packaged_guide.py [--release] TEMPLATE DETAILS PACKAGE OUT [SIGNER]
 """
 import html
@@ -28,34 +29,46 @@ def fail(reason: str) -> None:
     sys.exit(f"dist: {reason}; no package written")
 
 
-def details(path: Path, signer: bool = False) -> dict:
+def of_signer(name: str) -> bool:
+    return name == "publisher" or name.startswith(SIGNER_PREFIX)
+
+
+def details(text: str, source: str, signer: bool = False) -> dict:
+    """The values of a file of "name = value" lines. Only a line feed ends a line, so that no
+    character of a value, a separator of Unicode's say, starts another."""
     values = {}
-    for number, line in enumerate(path.read_text(encoding="utf-8-sig").splitlines(), 1):
+    for number, line in enumerate(text.split("\n"), 1):
         line = line.strip()
         if not line or line.startswith("#"):
             continue
         name, equals, value = (part.strip() for part in line.partition("="))
         if not equals or not name or not value:
-            fail(f'{path}:{number} is not "name = value"')
+            fail(f'{source}:{number} is not "name = value"')
         if name in values:
-            fail(f"{path}:{number} gives {name} again")
-        if not signer and (name in FROM_DIST or name.startswith(SIGNER_PREFIX)):
-            fail(f"{path}:{number}: make dist gives {name}")
+            fail(f"{source}:{number} gives {name} again")
+        if signer and not of_signer(name):
+            fail(f"{source}:{number} gives {name}, which is no detail of the signer")
+        if not signer and (name in FROM_DIST or of_signer(name)):
+            fail(f"{source}:{number}: make dist gives {name}")
         values[name] = value
     return values
+
+
+def read(path: str, signer: bool = False) -> dict:
+    return details(Path(path).read_text(encoding="utf-8-sig"), path, signer)
 
 
 def main(*args: str) -> None:
     release = args[0] == "--release"
     template, details_file, package, out, *signer_file = args[1:] if release else args
     whole = Path(template).read_text(encoding="utf-8")
-    signer = details(Path(signer_file[0]), signer=True) if signer_file else {}
+    signer = read(signer_file[0], signer=True) if signer_file else {}
     kind = "signed" if signer else "unsigned"
     guide = PASSAGE.sub(lambda m: m.group(2) if m.group(1) == kind else "", whole)
     if "{{#" in guide or "{{/" in guide:
         fail(f"{template} has a passage marker without its pair")
 
-    given = details(Path(details_file))
+    given = read(details_file)
     shown = set(VALUE.findall(guide))
     unknown = sorted(set(given) - set(VALUE.findall(whole)))
     if unknown:

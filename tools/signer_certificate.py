@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """What the guide tells of the signer's certificate: the publisher that Windows shows, the
 thumbprints the IT desk compares, and the validity dates, as "name = value" lines for
-tools/packaged_guide.py. A subject that Windows would show otherwise than the guide could stops the
-release with the reason. Run alone, it reads one PEM certificate on standard input, so that such a
-subject stops the release before the key is used; tools/check_signatures.py writes the guide's
-lines from the certificate whose signatures it verified.
+tools/packaged_guide.py. A subject that Windows would show otherwise than the guide could, or that
+could pass in the guide for another of its values, stops the release with the reason. Run alone, it
+reads one PEM certificate on standard input, so that such a subject stops the release before the key
+is used; tools/check_signatures.py writes the guide's lines from the certificate whose signatures it
+verified.
 Usage: signer_certificate.py <CERT.pem >SIGNER.txt
 """
 import hashlib
@@ -18,8 +19,11 @@ from asn1crypto import core, pem, x509
 # its first O, each looked for through the RDNs in their order and, in a multi-valued RDN, through
 # its values in theirs.
 SHOWN = (("2.5.4.3", "CN"), ("2.5.4.11", "OU"), ("2.5.4.10", "O"))
-# Controls, which Windows does not show as the guide could.
-UNSHOWABLE = ("Cc",)
+# Controls, format characters (bidirectional overrides, zero-width ones, the byte-order mark) and
+# line and paragraph separators: each can make a text read as another, or end a line of it.
+UNSHOWABLE = ("Cc", "Cf", "Zl", "Zp")
+# The guide quotes the publisher in 「」.
+QUOTES = "「」"
 
 
 class Refused(Exception):
@@ -29,6 +33,9 @@ class Refused(Exception):
 def text(value) -> str:
     """The text of an attribute's value, as a string of its own type."""
     string = core.load(value.dump())
+    # Windows reads a T61String otherwise than its standard says, and so as no reader here could.
+    if isinstance(string, core.TeletexString):
+        raise Refused("the certificate's subject holds a T61String, which Windows may show otherwise than the guide")
     if not isinstance(string, core.AbstractString):
         raise Refused(f"the certificate's subject holds a value that is no text ({type(string).__name__})")
     return string.native
@@ -46,6 +53,9 @@ def publisher(certificate: x509.Certificate) -> str:
         if texts:
             if not texts[0].strip():
                 raise Refused(f"the first {short} of the certificate's subject is empty, so Windows shows no publisher")
+            quote = next((c for c in texts[0] if c in QUOTES), None)
+            if quote:
+                raise Refused(f"the publisher {texts[0]} holds {quote}, in which the guide quotes it")
             return texts[0]
     raise Refused("the certificate's subject has no CN, OU or O for Windows to show as its publisher")
 

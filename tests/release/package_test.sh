@@ -6,8 +6,8 @@
 # that Notepad needs; the exe is the build's, unsigned, and the package and its guide say so. The
 # guide carries the organisation's details from their file, and make dist says when they are still
 # the samples, or what is left of them, which make release refuses. A signer's details fill the
-# signed passages; no value that make dist gives comes from the details file. A picture's name that
-# would unpack outside the package's folder stops the packing.
+# signed passages and give nothing else; no value that make dist gives comes from the details file.
+# A picture's name that would unpack outside the package's folder stops the packing.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { fail "make dist makes a package" "$tmp/log"; tally_exit; }; }
@@ -141,6 +141,20 @@ fills_the_signed_guide() {
 }
 check "a signer's details fill the signed guide: the publisher first named at start-up, thumbprints, dates" -- \
   fills_the_signed_guide
+# Only a line feed ends a line of the signer's details, and they give no value but the signer's.
+printf 'publisher = Org\342\200\250contact.phone = 0120-999-999\n' >"$tmp/separated.txt"
+grep -v '^publisher ' "$signer" >>"$tmp/separated.txt"
+separated_publisher() {
+  python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0 "$filled" "$tmp/separated.txt" &&
+    grep -q "<th>電話</th><td>03-0000-0000</td>" "$filled" && grep -q "「Org.contact.phone = 0120-999-999」" "$filled"
+}
+check "a line separator in the publisher starts no other value" -- separated_publisher
+{ cat "$signer"; echo "contact.phone = 0120-999-999"; } >"$tmp/overriding.txt"
+overriding_refused() {
+  not python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0 "$tmp/overriding.html" "$tmp/overriding.txt" \
+    2>"$tmp/fill.log" && grep -q "gives contact.phone, which is no detail of the signer; no package written" "$tmp/fill.log"
+}
+check "the signer's details cannot give the organisation's" "$tmp/fill.log" -- overriding_refused
 
 # A value with 〔 or 〕 left in it is a sample, or what is left of one: the fill names it, and for
 # make release it stops.

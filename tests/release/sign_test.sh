@@ -375,22 +375,36 @@ second-nested-signature-by-another-signer|carries more than one signature nested
 EOF
 environment=()
 
-# The publisher as Windows shows it, of subjects whose text from openssl would name another, or none.
-publisher_of() {  # $1: the subject, as openssl req -subj takes it; $2: what signer_certificate.py must write
-  openssl req -x509 -utf8 -multivalue-rdn -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj "$1" \
-    -keyout "$tmp/subject.key" -out "$tmp/subject.pem" 2>/dev/null &&
+# The publisher as Windows shows it, of subjects whose text from openssl would name another, or none,
+# and of subjects that the guide could not show as Windows does, or that could pass for another of
+# its values. $1: the subject, as openssl req -subj takes it; $2: what signer_certificate.py must
+# write; $3: the string types that openssl may use (its string_mask), UTF8String when empty.
+publisher_of() {
+  printf '[req]\ndistinguished_name = dn\nprompt = no\nstring_mask = %s\n[dn]\n' "${3:-utf8only}" >"$tmp/subject.cnf"
+  openssl req -x509 -utf8 -multivalue-rdn -config "$tmp/subject.cnf" -newkey ec -pkeyopt ec_paramgen_curve:P-256 \
+    -nodes -days 1 -subj "$1" -keyout "$tmp/subject.key" -out "$tmp/subject.pem" 2>/dev/null &&
     { tools/signer_certificate.py <"$tmp/subject.pem" >"$tmp/subject.txt" 2>&1 || true; } &&
     grep -qF "$2" "$tmp/subject.txt"
 }
-while IFS='|' read -r -u 3 what subject expected; do
-  check "a subject with $what gives: $expected" "$tmp/subject.txt" -- publisher_of "$subject" "$expected"
+control="the certificate's subject holds a control character"
+while IFS='|' read -r -u 3 what subject expected mask; do
+  check "a subject with $what gives: $expected" "$tmp/subject.txt" -- publisher_of "$subject" "$expected" "$mask"
 done 3<<EOF
-two CNs in one RDN|/O=Org/CN=First+CN=Second|publisher = First
-an OU and no CN|/O=Org/OU=Unit|publisher = Unit
-only an O|/C=JP/O=Only Org|publisher = Only Org
-a CN in an RDN after an OU|/OU=Unit/O=Org+CN=Name|publisher = Name
-a CN of a space|/O=Org/CN= |the first CN of the certificate's subject is empty
-a control character|/O=Org/CN=Bad$(printf '\033')Name|the certificate's subject holds a control character (U+001B)
+two CNs in one RDN|/O=Org/CN=First+CN=Second|publisher = First|
+an OU and no CN|/O=Org/OU=Unit|publisher = Unit|
+only an O|/C=JP/O=Only Org|publisher = Only Org|
+a CN in an RDN after an OU|/OU=Unit/O=Org+CN=Name|publisher = Name|
+a CN in a T61String|/O=Org/CN=Caf$(printf '\303\251')|the certificate's subject holds a T61String|MASK:0x4
+a CN of a space|/O=Org/CN= |the first CN of the certificate's subject is empty|
+an escape|/O=Org/CN=Bad$(printf '\033')Name|$control (U+001B)|
+NEL, a C1 control that ends a line|/O=Org/CN=Real Org$(printf '\302\205')contact.phone = 0120-999-999|$control (U+0085)|
+a line separator|/O=Org/CN=Real Org KK$(printf '\342\200\250')contact.phone = 0120-999-999|holds LINE SEPARATOR (U+2028)|
+a paragraph separator|/O=Org/CN=Real Org KK$(printf '\342\200\251')publisher = Other|holds PARAGRAPH SEPARATOR (U+2029)|
+a right-to-left override|/O=Org/CN=Org$(printf '\342\200\256')exe.txt|holds RIGHT-TO-LEFT OVERRIDE (U+202E)|
+a zero-width space|/O=Org/CN=Real$(printf '\342\200\213')Org|holds ZERO WIDTH SPACE (U+200B)|
+a byte-order mark|/O=Org/CN=$(printf '\357\273\277')Real Org|holds ZERO WIDTH NO-BREAK SPACE (U+FEFF)|
+a closing quote|/O=Org/CN=Real Org」を確かめず「Other|holds 」, in which the guide quotes it|
+an opening quote|/O=Org/CN=「Real Org|holds 「, in which the guide quotes it|
 EOF
 
 # The caller's shell settings, in the signing script's environment: neither the trace of set -x or a
