@@ -394,9 +394,12 @@ two CNs in one RDN|/O=Org/CN=First+CN=Second|publisher = First|
 an OU and no CN|/O=Org/OU=Unit|publisher = Unit|
 only an O|/C=JP/O=Only Org|publisher = Only Org|
 a CN in an RDN after an OU|/OU=Unit/O=Org+CN=Name|publisher = Name|
+a CN in a BMPString, which is big-endian|/O=Org/CN=CertSetup テスト|publisher = CertSetup テスト|MASK:0x800
 a CN in a T61String|/O=Org/CN=Caf$(printf '\303\251')|the certificate's subject holds a T61String|MASK:0x4
 a CN of a space|/O=Org/CN= |the first CN of the certificate's subject is empty|
 an escape|/O=Org/CN=Bad$(printf '\033')Name|$control (U+001B)|
+DEL|/O=Org/CN=Bad$(printf '\177')Name|$control (U+007F)|
+a C1 control|/O=Org/CN=Bad$(printf '\302\233')Name|$control (U+009B)|
 NEL, a C1 control that ends a line|/O=Org/CN=Real Org$(printf '\302\205')contact.phone = 0120-999-999|$control (U+0085)|
 a line separator|/O=Org/CN=Real Org KK$(printf '\342\200\250')contact.phone = 0120-999-999|holds LINE SEPARATOR (U+2028)|
 a paragraph separator|/O=Org/CN=Real Org KK$(printf '\342\200\251')publisher = Other|holds PARAGRAPH SEPARATOR (U+2029)|
