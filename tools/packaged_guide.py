@@ -8,14 +8,17 @@ package and drops the others.
 In the template, {{name}} stands for a value, and {{#signed}}...{{/signed}} and
 {{#unsigned}}...{{/unsigned}} hold the passages of one kind of package. DETAILS holds one
 "name = value" a line (UTF-8, LF or CRLF, a byte-order mark allowed; # starts a comment line). A
-value with 〔 or 〕 in it is a sample, or what is left of one: one line says which are still samples,
-and with --release (make release) they stop it. SIGNER gives the publisher and the signer. values,
-and nothing else.
+value is a sample, or what is left of one, when it holds 〔 or 〕, or when it is the sample that the
+repository ships beside the template (deployment.txt as committed) with its brackets taken away or
+others put in their place: one line says which are still samples, and with --release (make release)
+they stop it. SIGNER gives the publisher and the signer. values, and nothing else.
 Usage: packaged_guide.py [--release] TEMPLATE DETAILS PACKAGE OUT [SIGNER]
 """
 import html
 import re
+import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 PASSAGE = re.compile(r"\{\{#(signed|unsigned)\}\}(.*?)\{\{/\1\}\}", re.S)
@@ -58,6 +61,22 @@ def read(path: str, signer: bool = False) -> dict:
     return details(Path(path).read_text(encoding="utf-8-sig"), path, signer)
 
 
+def bare(text: str) -> str:
+    """The text without its brackets, quotes and spaces, of any kind."""
+    return "".join(c for c in text if unicodedata.category(c) not in ("Ps", "Pe", "Pi", "Pf", "Zs")
+                   and c not in "<>＜＞ \t").casefold()
+
+
+def shipped_samples(template: str) -> dict:
+    """The sample values of deployment.txt beside the template, as committed, by name."""
+    shown = subprocess.run(["git", "-C", str(Path(template).parent), "show", "HEAD:./deployment.txt"],
+                           capture_output=True, text=True, check=False)
+    if shown.returncode:
+        fail(f"the samples of deployment.txt beside {template} cannot be read from git: {shown.stderr.strip()}")
+    return {name: bare(value) for name, value in details(shown.stdout, "deployment.txt").items()
+            if "〔" in value or "〕" in value}
+
+
 def main(*args: str) -> None:
     release = args[0] == "--release"
     template, details_file, package, out, *signer_file = args[1:] if release else args
@@ -77,7 +96,9 @@ def main(*args: str) -> None:
     missing = sorted(name for name in shown if not values.get(name))
     if missing:
         fail(f"the guide shows {', '.join(missing)}, which {details_file} does not give")
-    samples = [name for name, value in given.items() if "〔" in value or "〕" in value]
+    shipped = shipped_samples(template)
+    samples = [name for name, value in given.items()
+               if "〔" in value or "〕" in value or shipped.get(name) == bare(value)]
     if samples and release:
         fail(f"make release packs no sample value, but {details_file} still holds those of {', '.join(samples)}")
     if samples:

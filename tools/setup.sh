@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  make cmake python3 openssl ca-certificates python3-asn1crypto python3-cryptography
+  make cmake git python3 openssl ca-certificates python3-asn1crypto python3-cryptography
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-ipafont-gothic locales

@@ -5,9 +5,10 @@
 # the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
 # that Notepad needs; the exe is the build's, unsigned, and the package and its guide say so. The
 # guide carries the organisation's details from their file, and make dist says when they are still
-# the samples, or what is left of them, which make release refuses. A signer's details fill the
-# signed passages and give nothing else; no value that make dist gives comes from the details file.
-# A picture's name that would unpack outside the package's folder stops the packing.
+# the samples, or what is left of them, however bracketed, which make release refuses. A signer's
+# details fill the signed passages and give nothing else; no value that make dist gives comes from
+# the details file. A picture's name that would unpack outside the package's folder stops the
+# packing.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { fail "make dist makes a package" "$tmp/log"; tally_exit; }; }
@@ -156,8 +157,9 @@ overriding_refused() {
 }
 check "the signer's details cannot give the organisation's" "$tmp/fill.log" -- overriding_refused
 
-# A value with 〔 or 〕 left in it is a sample, or what is left of one: the fill names it, and for
-# make release it stops.
+# A value with 〔 or 〕 left in it is a sample, or what is left of one, and so is the sample's own
+# text with its brackets taken away or others put in their place: the fill names it, and for make
+# release it stops.
 sample_named() {
   python3 tools/packaged_guide.py docs/manual.html "$tmp/faulty.txt" CertSetup-0 "$tmp/faulty.html" >"$tmp/fill.log" &&
     grep -q "still holds the sample values of contact.phone;" "$tmp/fill.log" &&
@@ -173,6 +175,8 @@ the sample's|〔電話番号〕
 only its opening bracket|〔03-0000-0000
 only its closing bracket|03-0000-0000〕
 a sample after a number|03-0000-0000 〔内線〕
+the sample's text without its brackets|電話番号
+the sample's text in other brackets|［電話番号］
 EOF
 # Every sample that docs/deployment.txt ships, left alone among real details, stops make release by
 # its name: a value added to the file is refused as the others are.
