@@ -6,16 +6,16 @@
 # CA, or against the signer's own certificate, and it still starts. The package's guide names the
 # publisher as Windows shows it, the certificate's CN rather than its O. A wrong password or PIN, a
 # certificate for another use, an expired one, one not valid yet, no timestamp server, and a chain
-# to other roots each stop make dist with the reason and leave no package, either way. The password or PIN is the first line
-# of its file, also when Windows saved it with CRLF or a byte-order mark; an empty first line stops
-# make dist, and so do signing settings without SIGN_PFX or SIGN_PKCS11_MODULE. make release gives a
-# package whose guide holds the certificate's thumbprints and dates, its settings passed on as given;
-# without a key, a timestamp server or filled details, or with a signing tool that signs nothing, it
-# fails in one line and leaves no package, whatever setting would switch that off; so does a signing
-# tool that gives an exe signed wrongly or crafted from a genuine one. The publisher of odd subjects
-# has a table of its own. No
-# password or PIN shows up in any output or in the environment of any tool, whatever shell settings
-# the caller's environment holds, and not even when a tool echoes it.
+# to other roots each stop make dist with the reason and leave no package, either way. The password
+# or PIN is the first line of its file, also when Windows saved it with CRLF or a byte-order mark; an
+# empty first line stops make dist, and so do signing settings without SIGN_PFX or
+# SIGN_PKCS11_MODULE. make release gives a package whose guide holds the certificate's thumbprints
+# and dates, its settings passed on as given; without a key, a timestamp server or filled details,
+# with an option of make that would skip it, or with a signing tool that signs nothing or gives an
+# exe crafted from a genuine one, it fails in one line and leaves no package, whatever setting would
+# switch that off. The publisher of odd subjects has a table of its own. No password or PIN shows up
+# in any output or in the environment of any tool, whatever shell settings the caller's environment
+# holds, and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -224,14 +224,14 @@ check "from a token, a PIN in the key's URI stops make dist with the reason and 
   pin_in_uri_refused
 
 # make release: a package to hand out as it is, or none. The key and the details come from a folder
-# whose name holds a space, a $ and a backtick, which must reach the scripts as they are and run
-# nothing; an unsigned package left from before must go.
+# whose name holds a space, a $, a backtick and a make function, which must reach the scripts as
+# they are and run nothing; an unsigned package left from before must go.
 version=$(python3 tools/program_version.py)
 filled=$tmp/deployment.txt
 printf 'contact.name = 情報システム部\ncontact.phone = 03-0000-0000\ncontact.mail = help@example.jp\n' >"$filled"
 printf 'contact.hours = 平日 9:00～17:00\npaste.target = 「証明書」欄\n' >>"$filled"
 printf 'password.entry = 製品の初回起動時の画面\n' >>"$filled"
-keys="$tmp/keys \$HOME \`touch spliced\`"
+keys="$tmp/keys \$HOME \`touch spliced\` \$(shell touch spliced)"
 mkdir "$keys"
 cp "$pki/signing.pfx" "$pki/password" "$pki/ca.pem" "$filled" "$keys/"
 out=$tmp/release
@@ -247,11 +247,12 @@ if released; then
 else
   fail "make release with a key, a timestamp server and filled details gives the package: make exited with $?" "$out.log"
 fi
+nothing_spliced() { [ ! -e spliced ]; }
 only_the_signed_package() {
   [ "$(find "$out" -mindepth 1 -printf '%f\n' | sort | tr "\n" " ")" = "CertSetup-$version.zip CertSetup-$version.zip.sha256 " ] &&
-    [ ! -e spliced ]
+    nothing_spliced
 }
-check "make release leaves the signed package alone, the unsigned one gone, and ran no backtick" -- \
+check "make release leaves the signed package alone, the unsigned one gone, and ran no backtick or make function" -- \
   only_the_signed_package
 unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked" || true  # a missing zip has failed above
 unpacked=$out.unpacked/CertSetup-$version
@@ -323,11 +324,14 @@ done
 
 # Each refusal of make release: the reason in one line, exit 2, and no package.
 refused_release() {  # $1: the reason, then make's arguments
-  goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] && [ -z "$(ls -A "$out")" ]
+  rm -f spliced
+  goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] &&
+    [ -z "$(ls -A "$out")" ] && nothing_spliced
 }
 key="SIGN_PFX=$pki/signing.pfx SIGN_PASSWORD_FILE=$pki/password"
 full="$key SIGN_TIMESTAMP_URL=$tsa_url SIGN_ROOTS=$pki/ca.pem SIGN_TIMESTAMP_ROOTS=$pki/ca.pem DEPLOYMENT=$filled"
 read -r -a full_settings <<<"$full"
+options="make release does not run with make's option"
 # what | make's environment | the reason | make's arguments
 while IFS='|' read -r -u 3 what settings reason more; do
   out=$tmp/release-with-${what// /-}
@@ -340,7 +344,15 @@ no signing setting||dist: make release signs the exe, but neither SIGN_PFX|
 SIGN_PFX_FILE in place of SIGN_PFX||dist: make release signs the exe, but neither SIGN_PFX|SIGN_PFX_FILE=signing.pfx
 REQUIRE_SIGNATURE= on the command line||dist: make release signs the exe, but neither SIGN_PFX|REQUIRE_SIGNATURE=
 REQUIRE_SIGNATURE= in MAKEFLAGS|MAKEFLAGS=REQUIRE_SIGNATURE=|dist: make release signs the exe, but neither SIGN_PFX|
-make -i||make release does not run with -i|-i $full
+make -i||$options -i:|-i $full
+make -t||$options -t:|-t $full
+make -q||$options -q:|-q $full
+make -n||$options -n:|-n $full
+make -ko release||$options -o:|-ko release $full
+make --assume-old=release||$options --assume-old:|--assume-old=release $full
+make --dry, which make takes for --dry-run||$options --dry-run:|--dry $full
+t in MAKEFLAGS|MAKEFLAGS=t|$options -t:|$full
+make -t with MAKEFLAGS= and MAKECMDGOALS= on the command line||$options -t:|-t $full MAKEFLAGS= MAKECMDGOALS=
 no timestamp server||dist: make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no|$key DEPLOYMENT=$filled
 the sample details||dist: make release packs no sample value, but docs/deployment.txt still holds those of contact.name|${full% DEPLOYMENT=*}
 an osslsigncode that only copies|PATH=$tmp/copier:$PATH|dist: the signed CertSetup.exe carries no signature|$full
