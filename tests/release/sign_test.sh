@@ -332,9 +332,12 @@ key="SIGN_PFX=$pki/signing.pfx SIGN_PASSWORD_FILE=$pki/password"
 full="$key SIGN_TIMESTAMP_URL=$tsa_url SIGN_ROOTS=$pki/ca.pem SIGN_TIMESTAMP_ROOTS=$pki/ca.pem DEPLOYMENT=$filled"
 read -r -a full_settings <<<"$full"
 options="make release does not run with make's option"
+row=0
 # what | make's environment | the reason | make's arguments
 while IFS='|' read -r -u 3 what settings reason more; do
-  out=$tmp/release-with-${what// /-}
+  row=$((row + 1))
+  out=$tmp/release-$row
+  mkdir "$out"
   read -r -a environment <<<"$settings"
   read -r -a more <<<"$more"
   check "make release with $what fails with the reason in one line and leaves no package" "$out.log" -- \
@@ -342,8 +345,8 @@ while IFS='|' read -r -u 3 what settings reason more; do
 done 3<<EOF
 no signing setting||dist: make release signs the exe, but neither SIGN_PFX|
 SIGN_PFX_FILE in place of SIGN_PFX||dist: make release signs the exe, but neither SIGN_PFX|SIGN_PFX_FILE=signing.pfx
-REQUIRE_SIGNATURE= on the command line||dist: make release signs the exe, but neither SIGN_PFX|REQUIRE_SIGNATURE=
-REQUIRE_SIGNATURE= in MAKEFLAGS|MAKEFLAGS=REQUIRE_SIGNATURE=|dist: make release signs the exe, but neither SIGN_PFX|
+SHELL=/bin/true on the command line||dist: make release signs the exe, but neither SIGN_PFX|SHELL=/bin/true
+SHELL=/bin/true in MAKEFLAGS|MAKEFLAGS=SHELL=/bin/true|dist: make release signs the exe, but neither SIGN_PFX|
 make -i||$options -i:|-i $full
 make -t||$options -t:|-t $full
 make -q||$options -q:|-q $full
