@@ -2,7 +2,8 @@
 # make dist: the release zip in build/dist, signed when SIGN_PFX and SIGN_PASSWORD_FILE are given, or
 # SIGN_PKCS11_MODULE, SIGN_KEY, SIGN_CERTS and SIGN_PIN_FILE for a key on a token. make release: the
 # same, but it fails and leaves no package unless the exe is signed twice and timestamped
-# (SIGN_TIMESTAMP_URL), its signatures verify and the guide holds no sample value.
+# (SIGN_TIMESTAMP_URL), its signatures verify, the guide holds no sample value and the tree is as
+# committed.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DIST ?= $(BUILD)/dist
@@ -72,8 +73,9 @@ run: $(if $(DISPLAY),exe,tests)
 test: tests
 	tools/test.sh
 
-# Not echoed, so that a PIN put in SIGN_KEY by mistake is refused without showing up in the log.
-dist: exe
+# The package's exe is built afresh by the script, into a folder of its own. Not echoed, so that a
+# PIN put in SIGN_KEY by mistake is refused without showing up in the log.
+dist: setup
 	@tools/dist.sh
 
 # Only the release script makes a release: an option of make that would skip its recipe (-t, -q,
@@ -85,7 +87,7 @@ release_refusal := $(shell tools/release-options.sh $$PPID)
 ifneq ($(release_refusal),)
 $(error $(release_refusal))
 endif
-release: exe
+release: setup
 	@tools/dist.sh --release
 
 screenshots: tests

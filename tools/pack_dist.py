@@ -3,8 +3,9 @@
 pictures it shows, and SHA256SUMS over them, all under one folder, so that extracting the zip into a
 crowded folder keeps them together.
 
-The same inputs give the same bytes: fixed order, dates and permissions.
-Usage: pack_dist.py FOLDER EXE MANUAL.html NOTICES.txt OUT.zip
+The same inputs give the same bytes: fixed order, dates and permissions. The zip's comment says
+what the package was made from, as a source archive of git does.
+Usage: pack_dist.py FOLDER EXE MANUAL.html NOTICES.txt OUT.zip MADE_FROM
 """
 import hashlib
 import re
@@ -34,7 +35,7 @@ def entry(name: str) -> zipfile.ZipInfo:
     return info
 
 
-def main(folder: str, exe: str, manual: str, notices: str, out: str) -> None:
+def main(folder: str, exe: str, manual: str, notices: str, out: str, made_from: str) -> None:
     manual_path = Path(manual)
     files = {"CertSetup.exe": Path(exe).read_bytes(), "NOTICES.txt": Path(notices).read_bytes(),
              "manual.html": manual_path.read_bytes()}
@@ -50,6 +51,7 @@ def main(folder: str, exe: str, manual: str, notices: str, out: str) -> None:
     sums = "".join(f"{hashlib.sha256(data).hexdigest()}  {name}\r\n" for name, data in files.items())
     files["SHA256SUMS"] = sums.encode("ascii")
     with zipfile.ZipFile(out, "w") as archive:
+        archive.comment = made_from.encode("ascii")
         for name, data in files.items():
             archive.writestr(entry(f"{folder}/{name}"), data, compresslevel=9)
 

@@ -4,11 +4,11 @@
 # into it, the guide with its pictures and SHA256SUMS over them, all under one folder named after
 # the package, under ASCII names; the sums check from inside that folder, with the CRLF line ends
 # that Notepad needs; the exe is the build's, unsigned, and the package and its guide say so. The
-# guide carries the organisation's details from their file, and make dist says when they are still
-# the samples, or what is left of them, however bracketed, which make release refuses. A signer's
-# details fill the signed passages and give nothing else; no value that make dist gives comes from
-# the details file. A picture's name that would unpack outside the package's folder stops the
-# packing.
+# zip names the commit it was made from. The guide carries the organisation's details from their
+# file, and make dist says when they are still the samples, or what is left of them, however
+# bracketed, which make release refuses. A signer's details fill the signed passages and give
+# nothing else; no value that make dist gives comes from the details file. A picture's name that
+# would unpack outside the package's folder stops the packing.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { fail "make dist makes a package" "$tmp/log"; tally_exit; }; }
@@ -29,6 +29,8 @@ check "make dist says in one line that docs/deployment.txt holds sample values" 
   [ "$(grep -c "deployment.txt still holds the sample values" "$tmp/log")" -eq 2 ]
 check "two runs give the same bytes" -- cmp "$tmp/first/$zip" "$tmp/second/$zip"
 check "the .sha256 file checks the zip" -- in_folder "$tmp/first" sha256sum --quiet -c "$zip.sha256"
+check "the zip names the commit it was made from" -- \
+  grep -qF "${zip%.zip}, made from commit $(git rev-parse HEAD)" <(unzip -z "$tmp/first/$zip")
 
 pictures=$(grep -o '<img [^>]*src="[^"]*"' docs/manual.html | sed 's/.*src="\([^"]*\)"/\1/' | sort -u)
 # shellcheck disable=SC2086 # one word for each picture; their names hold no space
@@ -198,7 +200,7 @@ touch "$tmp/exe" "$tmp/notices"
 refuses_picture() {  # $1: the name, $2: why
   printf '<img src="%s" alt="x">\n' "$1" >"$tmp/pictured.html" &&
     not python3 tools/pack_dist.py CertSetup-0 "$tmp/exe" "$tmp/pictured.html" "$tmp/notices" "$tmp/pictured.zip" \
-      2>"$tmp/pack.log" && [ "$(cat "$tmp/pack.log")" = "dist: $tmp/pictured.html shows a picture $2: $1" ] &&
+      "CertSetup-0, made from a test" 2>"$tmp/pack.log" && [ "$(cat "$tmp/pack.log")" = "dist: $tmp/pictured.html shows a picture $2: $1" ] &&
     [ ! -e "$tmp/pictured.zip" ]
 }
 while IFS='|' read -r -u 3 name why; do

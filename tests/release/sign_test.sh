@@ -9,13 +9,14 @@
 # to other roots each stop make dist with the reason and leave no package, either way. The password
 # or PIN is the first line of its file, also when Windows saved it with CRLF or a byte-order mark; an
 # empty first line stops make dist, and so do signing settings without SIGN_PFX or
-# SIGN_PKCS11_MODULE. make release gives a package whose guide holds the certificate's thumbprints
-# and dates, its settings passed on as given; without a key, a timestamp server or filled details,
-# with an option of make that would skip it, or with a signing tool that signs nothing or gives an
-# exe crafted from a genuine one, it fails in one line and leaves no package, whatever setting would
-# switch that off. The publisher of odd subjects has a table of its own. No password or PIN shows up
-# in any output or in the environment of any tool, whatever shell settings the caller's environment
-# holds, and not even when a tool echoes it.
+# SIGN_PKCS11_MODULE. make release, run in a repository of its own that holds this tree as it is,
+# gives a package whose guide holds the certificate's thumbprints and dates and whose zip names the
+# commit, its settings passed on as given; without a key, a timestamp server or filled details, from
+# a tree with a changed file, with an option of make that would skip it, or with a signing tool that
+# signs nothing or gives an exe crafted from a genuine one, it fails in one line and leaves no
+# package, whatever setting would switch that off. The publisher of odd subjects has a table of its
+# own. No password or PIN shows up in any output or in the environment of any tool, whatever shell
+# settings the caller's environment holds, and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -119,11 +120,11 @@ settings() {  # $1: file, token or none, $2: the certificate, $3: the password o
 }
 
 dist() {  # $1-$3: as for settings, then more of make's arguments; the package goes in $out, make's
-  # output in $out.log. $goal, when set, is made instead of dist, and make runs with the settings of
-  # the array environment in its environment.
+  # output in $out.log. $goal, when set, is made instead of dist, in the folder $tree when set, and
+  # make runs with the settings of the array environment in its environment.
   settings "$@"
-  timeout 600 env "${environment[@]}" make "${goal:-dist}" BUILD="$BUILD" DIST="$out" "${sign[@]}" "${@:4}" \
-    >"$out.log" 2>&1 </dev/null
+  timeout 600 env "${environment[@]}" make -C "${tree:-.}" "${goal:-dist}" BUILD="$BUILD" DIST="$out" "${sign[@]}" \
+    "${@:4}" >"$out.log" 2>&1 </dev/null
 }
 environment=()
 # $@: the command that runs make. make exits with 2 when a recipe fails; a time-out or a tool not
@@ -223,10 +224,21 @@ pin_in_uri_refused() {
 check "from a token, a PIN in the key's URI stops make dist with the reason and leaves no package" "$out.log" -- \
   pin_in_uri_refused
 
-# make release: a package to hand out as it is, or none. The key and the details come from a folder
-# whose name holds a space, a $, a backtick and a make function, which must reach the scripts as
-# they are and run nothing; an unsigned package left from before must go.
+# make release: a package to hand out as it is, or none, and only from a tree as committed. A
+# developer's tree has changes, so it runs in a repository of its own that holds this tree as it is
+# now, tracked and untracked files alike (the build aside), in one commit; in it the deployment
+# details are filled in place, which the release allows. The key and the details also come from a
+# folder whose name holds a space, a $, a backtick and a make function, which must reach the scripts
+# as they are and run nothing; an unsigned package left from before must go.
 version=$(python3 tools/program_version.py)
+clone=$tmp/clone
+mkdir "$clone"
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+  [ ! -e "$file" ] || printf '%s\0' "$file"
+done | tar --null -T - -cf - | tar -xf - -C "$clone"
+committed() { (cd "$clone" && git init -q && git add -A &&
+  git -c user.name=sign_test -c user.email=sign_test@example.invalid commit -qm "the tree under test"); }
+committed >"$tmp/clone.log" 2>&1 || { fail "the tree under test is committed in a repository of its own" "$tmp/clone.log"; tally_exit; }
 filled=$tmp/deployment.txt
 printf 'contact.name = 情報システム部\ncontact.phone = 03-0000-0000\ncontact.mail = help@example.jp\n' >"$filled"
 printf 'contact.hours = 平日 9:00～17:00\npaste.target = 「証明書」欄\n' >>"$filled"
@@ -234,32 +246,47 @@ printf 'password.entry = 製品の初回起動時の画面\n' >>"$filled"
 keys="$tmp/keys \$HOME \`touch spliced\` \$(shell touch spliced)"
 mkdir "$keys"
 cp "$pki/signing.pfx" "$pki/password" "$pki/ca.pem" "$filled" "$keys/"
+cp "$filled" "$clone/docs/deployment.txt"
+# Another exe where a build folder would hold the program, which the release must not sign.
+unsigned=$tmp/unsigned.exe
+cp "$BUILD/win32/CertSetup.exe" "$unsigned"
+cp "$unsigned" "$tmp/older-unsigned.exe"
+printf 'X' | dd of="$tmp/older-unsigned.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
+mkdir -p "$keys/build/win32"
+cp "$tmp/older-unsigned.exe" "$keys/build/win32/CertSetup.exe"
 out=$tmp/release
 mkdir "$out"
 touch "$out/CertSetup-$version-unsigned.zip" "$out/CertSetup-$version-unsigned.zip.sha256"
 released() {
-  goal=release dist none "" "" SIGN_PFX="$keys/signing.pfx" SIGN_PASSWORD_FILE="$keys/password" \
+  tree=$clone goal=release dist none "" "" SIGN_PFX="$keys/signing.pfx" SIGN_PASSWORD_FILE="$keys/password" \
     SIGN_TIMESTAMP_URL="$tsa_url" SIGN_ROOTS="$keys/ca.pem" SIGN_TIMESTAMP_ROOTS="$keys/ca.pem" \
-    DEPLOYMENT="$keys/deployment.txt"
+    DEPLOYMENT="$keys/deployment.txt" BUILD="$keys/build"
 }
 if released; then
   pass "make release with a key, a timestamp server and filled details gives the package"
 else
   fail "make release with a key, a timestamp server and filled details gives the package: make exited with $?" "$out.log"
 fi
-nothing_spliced() { [ ! -e spliced ]; }
+nothing_spliced() { [ ! -e spliced ] && [ ! -e "$clone/spliced" ]; }
 only_the_signed_package() {
   [ "$(find "$out" -mindepth 1 -printf '%f\n' | sort | tr "\n" " ")" = "CertSetup-$version.zip CertSetup-$version.zip.sha256 " ] &&
     nothing_spliced
 }
 check "make release leaves the signed package alone, the unsigned one gone, and ran no backtick or make function" -- \
   only_the_signed_package
+check "the released zip names the commit it was made from" -- \
+  grep -qF "made from commit $(git -C "$clone" rev-parse HEAD)" <(unzip -z "$out/CertSetup-$version.zip")
 unzip -q "$out/CertSetup-$version.zip" -d "$out.unpacked" || true  # a missing zip has failed above
 unpacked=$out.unpacked/CertSetup-$version
 genuine=$unpacked/CertSetup.exe
 verify "$genuine"
 check "the released exe verifies against the CA and shows both signatures timestamped" "$out.verify" -- \
   verified_as "$timestamped"
+built_afresh() {
+  timeout 60 osslsigncode remove-signature -in "$genuine" -out "$tmp/signature-removed.exe" >/dev/null &&
+    cmp "$tmp/signature-removed.exe" "$unsigned"
+}
+check "the released exe, its signatures taken off, is the one that the sources give, not the one in BUILD" -- built_afresh
 fingerprint() { openssl x509 -in "$pki/signing.pem" -noout -fingerprint "-$1" | sed 's/.*=//; s/://g'; }  # $1: the digest
 valid() {  # $1: start or end, as openssl x509 names the date
   date -u -d "$(openssl x509 -in "$pki/signing.pem" -noout "-$1date" | sed 's/.*=//')" '+%Y-%m-%d %H:%M:%S UTC'
@@ -272,6 +299,7 @@ names_the_certificate() {
 }
 check "the released guide gives the certificate's thumbprints and dates as openssl reads them, and the details" -- \
   names_the_certificate
+git -C "$clone" checkout -q docs/deployment.txt
 
 # Signing tools that sign nothing, or that give an exe of their own ($FORGED) whatever they are asked.
 stand_in() {  # $1: the folder, $2: the lines of its osslsigncode after the first
@@ -290,9 +318,6 @@ cp "$FORGED" "$out" && echo Succeeded'
 # Exes that a signing tool could give in place of a genuine one: made by osslsigncode in ways that
 # Windows would not take, and crafted from the genuine release (tests/release/crafted_exe.py) with
 # the signatures of an older release (the same key, other bytes) or of another signer.
-unsigned=$BUILD/win32/CertSetup.exe
-cp "$unsigned" "$tmp/older-unsigned.exe"
-printf 'X' | dd of="$tmp/older-unsigned.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
 forged=$tmp/forged
 mkdir "$forged"
 signed() {  # $1: the file it gives, $2: the exe to sign, $3: the key, then osslsigncode's options
@@ -324,14 +349,17 @@ done
 
 # Each refusal of make release: the reason in one line, exit 2, and no package.
 refused_release() {  # $1: the reason, then make's arguments
-  rm -f spliced
-  goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] &&
+  rm -f spliced "$clone/spliced"
+  tree=$clone goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] &&
     [ -z "$(ls -A "$out")" ] && nothing_spliced
 }
 key="SIGN_PFX=$pki/signing.pfx SIGN_PASSWORD_FILE=$pki/password"
 full="$key SIGN_TIMESTAMP_URL=$tsa_url SIGN_ROOTS=$pki/ca.pem SIGN_TIMESTAMP_ROOTS=$pki/ca.pem DEPLOYMENT=$filled"
 read -r -a full_settings <<<"$full"
 options="make release does not run with make's option"
+# A backtick for the shell and a make function, in a value with no space for the table to split at.
+# shellcheck disable=SC2016 # run only if a shell or make took the value for text of its own
+spliced_jobs='1`touch${IFS}spliced`$(file >spliced)'
 row=0
 # what | make's environment | the reason | make's arguments
 while IFS='|' read -r -u 3 what settings reason more; do
@@ -340,6 +368,7 @@ while IFS='|' read -r -u 3 what settings reason more; do
   mkdir "$out"
   read -r -a environment <<<"$settings"
   read -r -a more <<<"$more"
+  more=("${more[@]//@spliced@/$spliced_jobs}")
   check "make release with $what fails with the reason in one line and leaves no package" "$out.log" -- \
     refused_release "$reason" "${more[@]}"
 done 3<<EOF
@@ -356,10 +385,18 @@ make --assume-old=release||$options --assume-old:|--assume-old=release $full
 make --dry, which make takes for --dry-run||$options --dry-run:|--dry $full
 t in MAKEFLAGS|MAKEFLAGS=t|$options -t:|$full
 make -t with MAKEFLAGS= and MAKECMDGOALS= on the command line||$options -t:|-t $full MAKEFLAGS= MAKECMDGOALS=
-no timestamp server||dist: make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no|$key DEPLOYMENT=$filled
+no timestamp server, and JOBS with a backtick and a make function||dist: make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no|$key DEPLOYMENT=$filled JOBS=@spliced@
 the sample details||dist: make release packs no sample value, but docs/deployment.txt still holds those of contact.name|${full% DEPLOYMENT=*}
 an osslsigncode that only copies|PATH=$tmp/copier:$PATH|dist: the signed CertSetup.exe carries no signature|$full
 EOF
+# A changed tracked file: the release is refused before anything is built.
+out=$tmp/release-changed
+mkdir "$out"
+echo "a change" >>"$clone/README.md"
+check "make release from a tree with a changed file fails with the reason in one line and leaves no package" "$out.log" -- \
+  refused_release "dist: make release packs only what is committed, but tracked files differ from commit [0-9a-f]*: README.md;" \
+  "${full_settings[@]}"
+git -C "$clone" checkout -q README.md
 
 # Each exe that a signing tool could give in place of the genuine one.
 # the exe | what is wrong with it, in the words of make release
