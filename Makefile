@@ -79,12 +79,15 @@ dist: setup
 	@tools/dist.sh
 
 # Only the release script makes a release: an option of make that would skip its recipe (-t, -q,
-# -n, -o) or pass its failure for success (-i) stops make release before anything is made. What is
-# read is make's own arguments and the MAKEFLAGS that it was started with, as a setting on the
-# command line (MAKEFLAGS=, MAKECMDGOALS=) can change what this file sees of them. The refusals of
-# the release itself are in the script, behind an argument that no setting can take away.
+# -n, -o) or pass its failure for success (-i) stops make release before anything is made, and
+# leaves no package of the version. What is read is make's own arguments and the MAKEFLAGS that it
+# was started with, as a setting on the command line (MAKEFLAGS=, MAKECMDGOALS=) can change what
+# this file sees of them. The refusals of the release itself are in the script, behind an argument
+# that no setting can take away.
 release_refusal := $(shell tools/release-options.sh $$PPID)
 ifneq ($(release_refusal),)
+# make 4.3 gives $(shell) no setting of the command line, so the one that says where is passed on.
+$(shell DIST=$(call shell_quoted,$(DIST)) tools/dist.sh --clear)
 $(error $(release_refusal))
 endif
 release: setup

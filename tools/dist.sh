@@ -8,8 +8,8 @@
 # checks of the signer, as verified in the signed exe, or the passages for an unsigned exe. The zip
 # records the commit it was made from. With --release (make release) the package is one to hand out
 # as it is, or none: from a tree as committed, with no sample value in the guide, the exe signed twice
-# and timestamped. Every setting comes in the environment, as a value. Nothing is left in place of the
-# package when a step fails.
+# and timestamped. Every setting comes in the environment, as a value. A refusal at any point leaves
+# no package of this version; --clear only removes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${BUILD:=build}"
@@ -18,17 +18,19 @@ goal=dist
 if [ "${1:-}" = --release ]; then release=yes goal=release; fi
 dist=${DIST:-$BUILD/dist}
 details=${DEPLOYMENT:-docs/deployment.txt}
-refuse() { echo "dist: $*; no package written" >&2; exit 1; }
 
 # The version block is the one source of the version; the script stops when its fields disagree.
 version=$(python3 tools/program_version.py)
+# Before any refusal, so that none leaves a package of this version of either kind: an unsigned one
+# never lies beside a signed one, and an old one never passes for what this run refused.
+mkdir -p "$dist"
+rm -f "$dist/CertSetup-$version".zip{,.sha256} "$dist/CertSetup-$version-unsigned".zip{,.sha256}
+if [ "${1:-}" = --clear ]; then exit 0; fi
+refuse() { echo "dist: $*; no package written" >&2; exit 1; }
 package=CertSetup-$version
 signing=${SIGN_PFX:-}${SIGN_PKCS11_MODULE:-}
 [ -n "$signing" ] || package=$package-unsigned
 zip=$dist/$package.zip
-mkdir -p "$dist"
-# Also the other kind, so that an unsigned package is never left beside a signed one.
-rm -f "$dist/CertSetup-$version".zip{,.sha256} "$dist/CertSetup-$version-unsigned".zip{,.sha256}
 work=$(mktemp -d "$dist/.$package.XXXXXX")
 # The build folder is outside DIST and BUILD, whose names CMake's makefiles would take as commands.
 build=$(mktemp -d)

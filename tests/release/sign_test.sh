@@ -14,9 +14,9 @@
 # commit, its settings passed on as given; without a key, a timestamp server or filled details, from
 # a tree with a changed file, with an option of make that would skip it, or with a signing tool that
 # signs nothing or gives an exe crafted from a genuine one, it fails in one line and leaves no
-# package, whatever setting would switch that off. The publisher of odd subjects has a table of its
-# own. No password or PIN shows up in any output or in the environment of any tool, whatever shell
-# settings the caller's environment holds, and not even when a tool echoes it.
+# package of the version, whatever setting would switch that off. The publisher of odd subjects
+# has a table of its own. No password or PIN shows up in any output or in the environment of any
+# tool, whatever shell settings the caller's environment holds, and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -229,7 +229,7 @@ check "from a token, a PIN in the key's URI stops make dist with the reason and 
 # now, tracked and untracked files alike (the build aside), in one commit; in it the deployment
 # details are filled in place, which the release allows. The key and the details also come from a
 # folder whose name holds a space, a $, a backtick and a make function, which must reach the scripts
-# as they are and run nothing; an unsigned package left from before must go.
+# as they are and run nothing; packages of the version left from before must go.
 version=$(python3 tools/program_version.py)
 clone=$tmp/clone
 mkdir "$clone"
@@ -254,9 +254,11 @@ cp "$unsigned" "$tmp/older-unsigned.exe"
 printf 'X' | dd of="$tmp/older-unsigned.exe" bs=1 seek=1024 conv=notrunc 2>/dev/null
 mkdir -p "$keys/build/win32"
 cp "$tmp/older-unsigned.exe" "$keys/build/win32/CertSetup.exe"
+# Old packages of the version, of both kinds, which every run of make release below must remove.
+old_packages() { touch "$1/CertSetup-$version".zip{,.sha256} "$1/CertSetup-$version-unsigned".zip{,.sha256}; }
 out=$tmp/release
 mkdir "$out"
-touch "$out/CertSetup-$version-unsigned.zip" "$out/CertSetup-$version-unsigned.zip.sha256"
+old_packages "$out"
 released() {
   tree=$clone goal=release dist none "" "" SIGN_PFX="$keys/signing.pfx" SIGN_PASSWORD_FILE="$keys/password" \
     SIGN_TIMESTAMP_URL="$tsa_url" SIGN_ROOTS="$keys/ca.pem" SIGN_TIMESTAMP_ROOTS="$keys/ca.pem" \
@@ -272,7 +274,7 @@ only_the_signed_package() {
   [ "$(find "$out" -mindepth 1 -printf '%f\n' | sort | tr "\n" " ")" = "CertSetup-$version.zip CertSetup-$version.zip.sha256 " ] &&
     nothing_spliced
 }
-check "make release leaves the signed package alone, the unsigned one gone, and ran no backtick or make function" -- \
+check "make release leaves the signed package alone, the old ones gone, and ran no backtick or make function" -- \
   only_the_signed_package
 check "the released zip names the commit it was made from" -- \
   grep -qF "made from commit $(git -C "$clone" rev-parse HEAD)" <(unzip -z "$out/CertSetup-$version.zip")
@@ -347,8 +349,9 @@ for case in older-signatures-with-new-digests both-timestamps-from-another-relea
   crafted "$case" older
 done
 
-# Each refusal of make release: the reason in one line, exit 2, and no package.
+# Each refusal of make release: the reason in one line, exit 2, and no package of the version.
 refused_release() {  # $1: the reason, then make's arguments
+  old_packages "$out"
   rm -f spliced "$clone/spliced"
   tree=$clone goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] &&
     [ -z "$(ls -A "$out")" ] && nothing_spliced
