@@ -13,10 +13,11 @@
 # gives a package whose guide holds the certificate's thumbprints and dates and whose zip names the
 # commit, its settings passed on as given; without a key, a timestamp server or filled details, from
 # a tree with a changed file, with an option of make that would skip it, or with a signing tool that
-# signs nothing or gives an exe crafted from a genuine one, it fails in one line and leaves no
-# package of the version, whatever setting would switch that off. The publisher of odd subjects
-# has a table of its own. No password or PIN shows up in any output or in the environment of any
-# tool, whatever shell settings the caller's environment holds, and not even when a tool echoes it.
+# signs nothing, drops the timestamps or gives an exe crafted from a genuine one, it fails in one
+# line, before the timestamp server is asked when it can, and leaves no package of the version,
+# whatever setting would switch that off. The publisher of odd subjects has a table of its own. No
+# password or PIN shows up in any output or in the environment of any tool, whatever shell settings
+# the caller's environment holds, and not even when a tool echoes it.
 source "$(dirname "$0")/checks.sh"
 
 # The CA, the timestamp server's certificate, then one key certified four ways: for code signing,
@@ -303,7 +304,8 @@ check "the released guide gives the certificate's thumbprints and dates as opens
   names_the_certificate
 git -C "$clone" checkout -q docs/deployment.txt
 
-# Signing tools that sign nothing, or that give an exe of their own ($FORGED) whatever they are asked.
+# Signing tools that sign nothing, that leave the timestamps out, or that give an exe of their own
+# ($FORGED) whatever they are asked.
 stand_in() {  # $1: the folder, $2: the lines of its osslsigncode after the first
   mkdir "$tmp/$1"
   printf '#!/bin/sh\n%s\n' "$2" >"$tmp/$1/osslsigncode"
@@ -313,6 +315,8 @@ stand_in() {  # $1: the folder, $2: the lines of its osslsigncode after the firs
 {
   stand_in copier 'while [ $# -gt 0 ]; do case $1 in -in) in=$2 ;; -out) out=$2 ;; esac; shift; done
 cp "$in" "$out" && echo Succeeded'
+  stand_in untimed "for a; do shift; case \$a in -t | -ts) skip=1 ;; *) [ -n \"\${skip:-}\" ] || set -- \"\$@\" \"\$a\"; skip= ;; esac; done
+exec $(command -v osslsigncode) \"\$@\""
   stand_in forger 'while [ $# -gt 0 ]; do case $1 in -out) out=$2 ;; esac; shift; done
 cp "$FORGED" "$out" && echo Succeeded'
 }
@@ -349,12 +353,15 @@ for case in older-signatures-with-new-digests both-timestamps-from-another-relea
   crafted "$case" older
 done
 
-# Each refusal of make release: the reason in one line, exit 2, and no package of the version.
+# Each refusal of make release: the reason in one line, exit 2, no package of the version, and the
+# timestamp server never asked, as each comes before the key signs.
 refused_release() {  # $1: the reason, then make's arguments
+  local requests
+  requests=$(cat "$tsa/requests" 2>/dev/null || true)
   old_packages "$out"
   rm -f spliced "$clone/spliced"
   tree=$clone goal=release make_fails dist none "" "" "${@:2}" && [ "$(grep -c "$1" "$out.log")" -eq 1 ] &&
-    [ -z "$(ls -A "$out")" ] && nothing_spliced
+    [ -z "$(ls -A "$out")" ] && [ "$(cat "$tsa/requests" 2>/dev/null || true)" = "$requests" ] && nothing_spliced
 }
 key="SIGN_PFX=$pki/signing.pfx SIGN_PASSWORD_FILE=$pki/password"
 full="$key SIGN_TIMESTAMP_URL=$tsa_url SIGN_ROOTS=$pki/ca.pem SIGN_TIMESTAMP_ROOTS=$pki/ca.pem DEPLOYMENT=$filled"
@@ -391,6 +398,7 @@ make -t with MAKEFLAGS= and MAKECMDGOALS= on the command line||$options -t:|-t $
 no timestamp server, and JOBS with a backtick and a make function||dist: make release timestamps the signatures, but SIGN_TIMESTAMP_URL names no|$key DEPLOYMENT=$filled JOBS=@spliced@
 the sample details||dist: make release packs no sample value, but docs/deployment.txt still holds those of contact.name|${full% DEPLOYMENT=*}
 an osslsigncode that only copies|PATH=$tmp/copier:$PATH|dist: the signed CertSetup.exe carries no signature|$full
+an osslsigncode that leaves the timestamps out|PATH=$tmp/untimed:$PATH|dist: the signed CertSetup.exe carries a SHA-1 signature without an Authenticode timestamp|$full
 EOF
 # A changed tracked file: the release is refused before anything is built.
 out=$tmp/release-changed
