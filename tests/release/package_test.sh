@@ -6,9 +6,9 @@
 # that Notepad needs; the exe is the build's, unsigned, and the package and its guide say so. The
 # zip names the commit it was made from. The guide carries the organisation's details from their
 # file, and make dist says when they are still the samples, or what is left of them, however
-# bracketed, which make release refuses. A signer's details fill the signed passages and give
-# nothing else; no value that make dist gives comes from the details file. A picture's name that
-# would unpack outside the package's folder stops the packing.
+# bracketed, which make release refuses. A signer's details fill the signed passages, each thumbprint
+# in its row, and give nothing else; no value that make dist gives comes from the details file. A
+# picture's name that would unpack outside the package's folder stops the packing.
 source "$(dirname "$0")/checks.sh"
 
 dist() { timeout 600 make dist BUILD="$BUILD" DIST="$1" >>"$tmp/log" 2>&1 || { fail "make dist makes a package" "$tmp/log"; tally_exit; }; }
@@ -107,9 +107,9 @@ fills_the_guide() {
     grep -q "<td>平日 9:00～17:00</td>" "$filled" && grep -q "「証明書」欄に" "$filled" &&
     grep -q "製品の初回起動時の画面で入力します" "$filled" &&
     grep -q "<th>電話</th><td>03-0000-0000</td>" "$filled" && grep -q "<th>メール</th><td>help@example.jp</td>" "$filled" &&
-    not grep -q "デジタル署名があります\|{{" "$filled"
+    not grep -q "デジタル署名があります\|{{\|AppLockerで起動を許可する規則は[^<]*発行元" "$filled"
 }
-check "real details fill the unsigned guide, escaped, each in its cell, without a word of samples or of a signature" \
+check "real details fill the unsigned guide, escaped, each in its cell, without a word of samples, of a signature or of a publisher rule" \
   "$tmp/fill.log" -- fills_the_guide
 # The faulty details stop the fill with the reason, and leave no guide.
 stops_the_guide() {
@@ -138,7 +138,8 @@ printf 'signer.not_before = 2026-12-01 00:00:00 UTC\nsigner.not_after = 2029-11-
 fills_the_signed_guide() {
   python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0 "$filled" "$signer" &&
     grep -q "<p>CertSetup.exeには「株式会社テスト &lt;署名&gt;」のデジタル署名があります。" "$filled" &&
-    grep -q "<code class=\"thumbprint\">A\{64\}</code>" "$filled" && grep -q "<code class=\"thumbprint\">B\{40\}</code>" "$filled" &&
+    grep -q "<th>拇印（SHA-256）</th><td><code class=\"thumbprint\">A\{64\}</code>" "$filled" &&
+    grep -q "<th>拇印（SHA-1）</th><td><code class=\"thumbprint\">B\{40\}</code>" "$filled" &&
     grep -q "2026-12-01 00:00:00 UTCから2029-11-30 23:59:59 UTCまで" "$filled" &&
     not grep -q "署名がありません\|{{" "$filled"
 }

@@ -294,10 +294,11 @@ fingerprint() { openssl x509 -in "$pki/signing.pem" -noout -fingerprint "-$1" | 
 valid() {  # $1: start or end, as openssl x509 names the date
   date -u -d "$(openssl x509 -in "$pki/signing.pem" -noout "-$1date" | sed 's/.*=//')" '+%Y-%m-%d %H:%M:%S UTC'
 }
+# Each thumbprint in the row that names its digest.
 names_the_certificate() {
   local guide=$unpacked/manual.html
-  grep -qF "<code class=\"thumbprint\">$(fingerprint sha256)</code>" "$guide" &&
-    grep -qF "<code class=\"thumbprint\">$(fingerprint sha1)</code>" "$guide" &&
+  grep -qF "<th>拇印（SHA-256）</th><td><code class=\"thumbprint\">$(fingerprint sha256)</code>" "$guide" &&
+    grep -qF "<th>拇印（SHA-1）</th><td><code class=\"thumbprint\">$(fingerprint sha1)</code>" "$guide" &&
     grep -qF "$(valid start)から$(valid end)まで" "$guide" && grep -qF "03-0000-0000" "$guide" && not grep -q "〔\|〕" "$guide"
 }
 check "the released guide gives the certificate's thumbprints and dates as openssl reads them, and the details" -- \
