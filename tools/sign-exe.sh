@@ -70,7 +70,11 @@ else
   readable "$SIGN_PKCS11_MODULE" "$SIGN_CERTS" "$secret_file"
   read_secret "$secret_file" PIN
   cert=$(openssl x509 -in "$SIGN_CERTS" 2>/dev/null) || fail "$SIGN_CERTS holds no PEM certificate"
-  key=(-pkcs11engine "$engine" -pkcs11module "$SIGN_PKCS11_MODULE" -certs "$SIGN_CERTS" -key "$SIGN_KEY")
+  key=(-pkcs11module "$SIGN_PKCS11_MODULE" -certs "$SIGN_CERTS" -key "$SIGN_KEY")
+  # osslsigncode finds OpenSSL's own pkcs11 engine by its name. Debian 12's osslsigncode 2.5 takes a
+  # path given with -pkcs11engine for the engine's name, which the engine refuses, so only another
+  # engine is given by its path.
+  if [ -n "${SIGN_PKCS11_ENGINE:-}" ]; then key=(-pkcs11engine "$engine" "${key[@]}"); fi
 fi
 
 # osslsigncode signs with any certificate; Windows trusts only a current one meant for code signing.
