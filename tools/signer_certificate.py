@@ -11,6 +11,7 @@ Usage: signer_certificate.py <CERT.pem >SIGNER.txt
 import hashlib
 import sys
 import unicodedata
+from datetime import datetime, timedelta, timezone
 
 from asn1crypto import core, pem, x509
 
@@ -60,6 +61,16 @@ def publisher(certificate: x509.Certificate) -> str:
     raise Refused("the certificate's subject has no CN, OU or O for Windows to show as its publisher")
 
 
+# The guide's readers are in Japan, where Windows shows a certificate's dates in Japan time.
+JAPAN = timezone(timedelta(hours=9))
+
+
+def in_japan_time(moment: datetime) -> str:
+    """A moment as Windows' certificate details show it on a PC set to Japan time."""
+    t = moment.astimezone(JAPAN)
+    return f"{t.year}年{t.month}月{t.day}日 {t.hour}:{t.minute:02}:{t.second:02}"
+
+
 def signer_lines(der: bytes) -> str:
     """The guide's lines of the certificate's details."""
     certificate = x509.Certificate.load(der, strict=True)
@@ -67,8 +78,8 @@ def signer_lines(der: bytes) -> str:
     values = {"publisher": publisher(certificate),
               "signer.sha256": hashlib.sha256(der).hexdigest().upper(),
               "signer.sha1": hashlib.sha1(der).hexdigest().upper(),
-              "signer.not_before": f"{validity['not_before'].native:%Y-%m-%d %H:%M:%S} UTC",
-              "signer.not_after": f"{validity['not_after'].native:%Y-%m-%d %H:%M:%S} UTC"}
+              "signer.not_before": in_japan_time(validity["not_before"].native),
+              "signer.not_after": in_japan_time(validity["not_after"].native)}
     return "".join(f"{name} = {value}\n" for name, value in values.items())
 
 

@@ -41,7 +41,7 @@ LAST_PAGE_LINES = 10
 # thumbprints as long as real ones whether they fit.
 SAMPLE_SIGNER = ("publisher = 株式会社サンプル・ソフトウェア開発 コード署名\n"
                  f"signer.sha256 = {'A0' * 32}\nsigner.sha1 = {'B1' * 20}\n"
-                 "signer.not_before = 2026-12-01 00:00:00 UTC\nsigner.not_after = 2029-11-30 23:59:59 UTC\n")
+                 "signer.not_before = 2026年12月1日 9:00:00\nsigner.not_after = 2029年12月1日 8:59:59\n")
 STEP_SECONDS = 60
 # The whole run, the package included; a hung browser fails the test instead of stopping make test.
 TOTAL_SECONDS = 600

@@ -134,13 +134,14 @@ EOF
 signer=$tmp/signer.txt
 printf 'publisher = 株式会社テスト <署名>\nsigner.sha256 = %s\nsigner.sha1 = %s\n' "$(printf 'A%.0s' {1..64})" \
   "$(printf 'B%.0s' {1..40})" >"$signer"
-printf 'signer.not_before = 2026-12-01 00:00:00 UTC\nsigner.not_after = 2029-11-30 23:59:59 UTC\n' >>"$signer"
+not_before='2026年12月1日 9:00:00' not_after='2029年12月1日 8:59:59'
+printf 'signer.not_before = %s\nsigner.not_after = %s\n' "$not_before" "$not_after" >>"$signer"
 fills_the_signed_guide() {
   python3 tools/packaged_guide.py docs/manual.html "$details" CertSetup-0 "$filled" "$signer" &&
     grep -q "<p>CertSetup.exeには「株式会社テスト &lt;署名&gt;」のデジタル署名があります。" "$filled" &&
     grep -q "<th>拇印（SHA-256）</th><td><code class=\"thumbprint\">A\{64\}</code>" "$filled" &&
     grep -q "<th>拇印（SHA-1）</th><td><code class=\"thumbprint\">B\{40\}</code>" "$filled" &&
-    grep -q "2026-12-01 00:00:00 UTCから2029-11-30 23:59:59 UTCまで" "$filled" &&
+    grep -qF "${not_before}から${not_after}まで（日本時間）" "$filled" &&
     not grep -q "署名がありません\|{{" "$filled"
 }
 check "a signer's details fill the signed guide: the publisher first named at start-up, thumbprints, dates" -- \

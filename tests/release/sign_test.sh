@@ -291,8 +291,10 @@ built_afresh() {
 }
 check "the released exe, its signatures taken off, is the one that the sources give, not the one in BUILD" -- built_afresh
 fingerprint() { openssl x509 -in "$pki/signing.pem" -noout -fingerprint "-$1" | sed 's/.*=//; s/://g'; }  # $1: the digest
-valid() {  # $1: start or end, as openssl x509 names the date
-  date -u -d "$(openssl x509 -in "$pki/signing.pem" -noout "-$1date" | sed 's/.*=//')" '+%Y-%m-%d %H:%M:%S UTC'
+valid() {  # $1: start or end, as openssl x509 names the date; in Japan time, 9 hours ahead of UTC
+  local utc
+  utc=$(date -u -d "$(openssl x509 -in "$pki/signing.pem" -noout "-$1date" | sed 's/.*=//')" +%s)
+  date -u -d "@$((utc + 9 * 3600))" '+%Y年%-m月%-d日 %-H:%M:%S'
 }
 # Each thumbprint in the row that names its digest.
 names_the_certificate() {
