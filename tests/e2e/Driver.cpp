@@ -367,49 +367,92 @@ void WriteBytes(const std::string& path, const std::string& bytes) { WriteBytes(
 
 std::string ReadBytes(const std::string& path) { return ReadBytes(Wide(path)); }
 
-void SaveScreenshot(HWND window, const std::string& name) {
-    const char* folder = std::getenv("CERTSETUP_SCREENSHOTS");
-    if (!folder || !*folder) return;
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    // The window is painted by the program's own thread: wait until nothing of it is left to paint,
-    // then once more through that thread's queue, so that the paint has also been carried out.
-    WaitUntil([window] { return !::GetUpdateRect(window, nullptr, FALSE); }, 2000);
-    DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored);
-    RECT rect;
-    ::GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
+namespace {
 
+// The header of a bottom-up 24-bit bitmap as large as the rectangle.
+BITMAPINFOHEADER BitmapHeader(const RECT& rect) {
     BITMAPINFOHEADER header{};
     header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
+    header.biWidth = rect.right - rect.left;
+    header.biHeight = rect.bottom - rect.top;
     header.biPlanes = 1;
     header.biBitCount = 24;
-    void* pixels = nullptr;
+    return header;
+}
+
+// The pixels of a part of the screen, as the rows of its BitmapHeader.
+std::string ScreenPixels(const RECT& rect) {
+    BITMAPINFOHEADER header = BitmapHeader(rect);
+    void* bits = nullptr;
     HDC screen = ::GetDC(nullptr);
     HDC memory = ::CreateCompatibleDC(screen);
     HBITMAP bitmap =
-        ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pixels, nullptr, 0);
+        ::CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ::BitBlt(memory, 0, 0, header.biWidth, header.biHeight, screen, rect.left, rect.top, SRCCOPY);
     ::GdiFlush();
-
-    const DWORD imageSize = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + imageSize;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
-    bytes.append(static_cast<const char*>(pixels), imageSize);
-    WriteBytes(UnixToWindowsPath(folder) + "\\" + name + ".bmp", bytes);
-
+    const size_t size = static_cast<size_t>((header.biWidth * 3 + 3) & ~3) * header.biHeight;
+    std::string pixels(static_cast<const char*>(bits), size);
     ::SelectObject(memory, previous);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+BOOL CALLBACK NoteUnpainted(HWND child, LPARAM unpainted) {
+    if (!::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(unpainted) = true;
+    return FALSE;
+}
+
+// True when neither the window nor any control in it has anything left to paint.
+bool FullyPainted(HWND window) {
+    if (::GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool unpainted = false;
+    ::EnumChildWindows(window, NoteUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
+}
+
+}  // namespace
+
+void SaveScreenshot(HWND window, const std::string& name) {
+    const char* folder = std::getenv("CERTSETUP_SCREENSHOTS");
+    if (!folder || !*folder) return;
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    // The program's own thread paints the window, and under load it does so late, control by control,
+    // and Wine hands the paint on to the display later still. So the picture is taken once the window
+    // is active, nothing in it is left to paint, and the screen shows the same a moment apart.
+    constexpr DWORD kSettleMs = 250;
+    RECT rect{};
+    std::string pixels;
+    const bool settled = WaitUntil([&] {
+        if (::GetForegroundWindow() != window || !FullyPainted(window)) return false;
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &ignored);
+        ::GetWindowRect(window, &rect);
+        const std::string first = ScreenPixels(rect);
+        ::Sleep(kSettleMs);
+        RECT now{};
+        ::GetWindowRect(window, &now);
+        if (!::EqualRect(&now, &rect)) return false;
+        pixels = ScreenPixels(rect);
+        return pixels == first;
+    });
+    if (!settled) {
+        ADD_FAILURE() << "the window for " << name << " never showed settled on the screen";
+        return;
+    }
+
+    const BITMAPINFOHEADER header = BitmapHeader(rect);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes += pixels;
+    WriteBytes(UnixToWindowsPath(folder) + "\\" + name + ".bmp", bytes);
 }
 
 }  // namespace e2e

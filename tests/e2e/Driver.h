@@ -140,8 +140,8 @@ private:
 // a program holds open.
 bool MoveOnTheUnixSide(const std::string& from, const std::string& to);
 
-// Saves the window as a bitmap in the folder that CERTSETUP_SCREENSHOTS names; does nothing
-// without it. Screenshots are for people to look at, never an assertion.
+// Saves the window as a bitmap in the folder that CERTSETUP_SCREENSHOTS names, once it shows settled
+// on the screen (a failure if it never does); does nothing without that folder.
 void SaveScreenshot(HWND window, const std::string& name);
 
 }  // namespace e2e
