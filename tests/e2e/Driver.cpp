@@ -200,6 +200,13 @@ HWND RunningCertSetup::WaitForMessageBox(DWORD timeoutMs) const {
     return found;
 }
 
+HWND RunningCertSetup::NextMessageBox() const {
+    HWND box = nullptr;
+    if (!WaitUntil([&] { return (box = WaitForMessageBox(0)) != nullptr || ButtonsAre(true); }))
+        ADD_FAILURE() << "the command neither showed a box nor ended";
+    return box;
+}
+
 HWND RunningCertSetup::WaitForDialog(const std::string& caption, DWORD timeoutMs) const {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindOtherDialog([&](HWND w) { return WindowText(w) == caption; })) != nullptr; },

@@ -65,6 +65,9 @@ public:
     HWND WaitForFileDialog(DWORD timeoutMs = kTimeoutMs) const;
     HWND WaitForMessageBox(DWORD timeoutMs = kTimeoutMs) const;
     HWND WaitForDialog(const std::string& caption, DWORD timeoutMs = kTimeoutMs) const;
+    // The next message box of the running command, or null once the command has released its
+    // buttons; null and a failure when it does neither within the timeout.
+    HWND NextMessageBox() const;
     // No other window of the program appears for a while: the command has shown all it will.
     bool StaysWithOnlyMainDialog(DWORD forMs = 300) const;
     // Waits until the window is gone.

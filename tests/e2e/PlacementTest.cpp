@@ -37,17 +37,7 @@ protected:
         RunningCertSetup app;
         if (!app.MainDialog()) return texts;
         if (!app.PickFile(IDC_START, m_certificate)) return texts;
-        for (;;) {
-            HWND box = nullptr;
-            const bool settled = WaitUntil([&] {
-                box = app.WaitForMessageBox(0);
-                return box || app.ButtonsAre(true);
-            });
-            if (!settled) {
-                ADD_FAILURE() << "the command neither showed a box nor ended";
-                break;
-            }
-            if (!box) break;
+        for (HWND box; (box = app.NextMessageBox()) != nullptr;) {
             texts.push_back(MessageBoxText(box));
             if (texts.size() > kMostBoxes) {
                 ADD_FAILURE() << "more than " << kMostBoxes << " boxes; the last: " << texts.back();

@@ -87,7 +87,7 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     ChooseFile(picker, certificate);
     // Every question is answered yes, so the card's placeholder gets the certificate.
     int step = 0;
-    for (HWND box; (box = app.WaitForMessageBox(3000)) != nullptr; ++step) {
+    for (HWND box; (box = app.NextMessageBox()) != nullptr; ++step) {
         SaveScreenshot(box, "3-start-message-" + std::to_string(step + 1));
         AnswerMessageBox(box, HasButton(box, IDYES) ? IDYES : IDOK);
         app.WaitForClose(box);
@@ -95,7 +95,7 @@ TEST(WalkThrough, BothCommandsWithScreenshots) {
     ASSERT_TRUE(WaitUntil([&] { return app.ButtonsAre(true); }));
 
     ASSERT_TRUE(app.PickFile(IDC_BASE64, certificate));
-    HWND result = app.WaitForDialog(kResultCaption, 5000);
+    HWND result = app.WaitForDialog(kResultCaption);
     if (result) {
         EXPECT_TRUE(BreakLinesAsWindowsDoes(::GetDlgItem(result, IDC_BASE64_TEXT)));
         SaveScreenshot(result, "4-base64-result");
