@@ -21,14 +21,14 @@ check "Windows GUI subsystem" -- grep -q "Subsystem.*(Windows GUI)" <<<"$headers
 
 # KnownDLLs on Windows XP and on 10 and 11: the loader takes them from the system directory
 # whatever lies beside the exe. Any other DLL the program loads itself, by full path.
-dlls_of() { $objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort; }  # $1: an exe
+dll_names() { sed -n 's/^\s*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort; }  # of objdump -p's text
 only_known_dlls() { not grep -qvxE "(KERNEL32|USER32|GDI32|COMDLG32|ADVAPI32|SHELL32|OLE32|OLEAUT32|MSVCRT)\.DLL"; }
-imports=$(dlls_of "$exe")
+imports=$(dll_names <<<"$headers")
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
 check "imports only KnownDLLs" -- only_known_dlls <<<"$imports"
 # The unit tests link the program's core, and what they link besides reads as the way for the core
 # to reach a DLL: one that is no KnownDLL the core loads (framework/SystemDlls.h), never links.
-test_imports=$(dlls_of "$unit_tests")
+test_imports=$($objdump -p "$unit_tests" | dll_names)
 echo "unit tests' imports: $(tr '\n' ' ' <<<"$test_imports")"
 check "the unit tests import only KnownDLLs too" -- only_known_dlls <<<"$test_imports"
 
